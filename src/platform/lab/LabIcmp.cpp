@@ -14,6 +14,7 @@ uint32_t LabIcmp::SendEcho(IcmpHandle handle, Ipv4Address destination, std::span
     result.status = kIpGeneralFailure;
     return 0;
   }
+  world_->CountNetworkCall();
   const auto wait = std::max(timeout, std::chrono::milliseconds::zero());
   auto timedOut = [&] {
     world_->clock().SleepFor(wait);

@@ -144,6 +144,7 @@ const DomainDef* LabWorld::FindDomain(std::string_view name) const {
 
 WinError LabWorld::Delay(const Machine& machine, CallTimeout timeout) const {
   if (machine.local) return kErrorSuccess;
+  CountNetworkCall();
   const std::chrono::milliseconds latency(machine.spec().latencyMs.value_or(model_.latencyMs));
   if (latency > timeout) {
     clock_.SleepFor(std::max(timeout, CallTimeout::zero()));
@@ -154,6 +155,7 @@ WinError LabWorld::Delay(const Machine& machine, CallTimeout timeout) const {
 }
 
 WinError LabWorld::DelayNetwork(CallTimeout timeout) const {
+  CountNetworkCall();
   const std::chrono::milliseconds latency(model_.latencyMs);
   if (latency > timeout) {
     clock_.SleepFor(std::max(timeout, CallTimeout::zero()));

@@ -3,7 +3,9 @@
 // states, network connections, registries written to), the rules that decide how each
 // call is answered (gates, faults, latency) and the clock that times them. Shared by all
 // the lab's interface implementations; every member is safe to call from many threads.
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -66,6 +68,10 @@ class LabWorld {
   WinError Delay(const Machine& machine, CallTimeout timeout) const;
   // The same for calls that go to the network as a whole (browsing).
   WinError DelayNetwork(CallTimeout timeout) const;
+  // How many calls went over the network so far: those that waited as Delay or
+  // DelayNetwork says, and the echoes. Benchmarks weigh their time against it.
+  uint64_t NetworkCalls() const { return networkCalls_.load(std::memory_order_relaxed); }
+  void CountNetworkCall() const { networkCalls_.fetch_add(1, std::memory_order_relaxed); }
   static WinError Fault(const Machine& machine, LabCall call) {
     return machine.spec().faults[static_cast<size_t>(call)];
   }
@@ -111,6 +117,7 @@ class LabWorld {
   std::unordered_map<uint32_t, Machine*> byAddress_;   // first machine of each address
   Machine* local_ = nullptr;
   std::string currentUserPath_;
+  mutable std::atomic<uint64_t> networkCalls_{0};
 };
 
 // Machine name out of "\\NAME", "\\NAME\SHARE\..." or "NAME".

@@ -115,21 +115,34 @@ TEST(LabLatency, EachRemoteCallWaitsTheMachinesLatencyOnTheClock) {
       {"ADMIN-WS", milliseconds(1000), 0, milliseconds(0)},     // the local computer
       {"PC01", milliseconds(1), kErrorTimeout, milliseconds(1)},  // gives up after the time-out
   };
+  const lab::LabWorld& world = *lab.lab.world;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.machine);
+    const bool remote = c.slept.count() > 0;  // the local computer is read without the network
     const auto before = lab.clock.Slept();
+    const uint64_t callsBefore = world.NetworkCalls();
     HKey root;
     EXPECT_EQ(reg.ConnectRegistry(c.machine, kHkeyLocalMachine, root, c.timeout), c.expected);
     EXPECT_EQ(lab.clock.Slept() - before, c.slept);
+    EXPECT_EQ(world.NetworkCalls() - callsBefore, remote ? 1u : 0u);  // one that timed out counts too
     if (!root) continue;
     // Calls on the connection wait again, and keep its time-out.
     HKey key;
     const auto opened = lab.clock.Slept();
     EXPECT_EQ(reg.OpenKey(root, "SOFTWARE", kKeyRead, key), 0u);
     EXPECT_EQ(lab.clock.Slept() - opened, c.slept);
+    EXPECT_EQ(world.NetworkCalls() - callsBefore, remote ? 2u : 0u);
     reg.CloseKey(key);
     reg.CloseKey(root);
   }
+  // An echo goes over the network too.
+  IcmpHandle echo;
+  ASSERT_EQ(lab.net.icmp->CreateFile(echo), 0u);
+  EchoResult result;
+  const uint64_t callsBefore = world.NetworkCalls();
+  EXPECT_EQ(lab.net.icmp->SendEcho(echo, *ParseIpv4("10.0.0.11"), {}, milliseconds(1000), result), 1u);
+  EXPECT_EQ(world.NetworkCalls() - callsBefore, 1u);
+  lab.net.icmp->CloseHandle(echo);
 }
 
 TEST(LabThreads, ThirtyWorkersShareTheLabSafely) {
@@ -176,6 +189,8 @@ TEST(LabThreads, ThirtyWorkersShareTheLabSafely) {
   }
   for (auto& w : workers) w.join();
   EXPECT_EQ(failures.load(), 0);
+  // Every call went to a remote machine and is counted once: eight a round, and the writes.
+  EXPECT_EQ(lab.lab.world->NetworkCalls(), 30u * 200u * 8u + 6u * 10u);
   EXPECT_EQ(dynamic_cast<lab::LabRegistry&>(*net.registry).OpenHandles(), 0u);
   // Each machine's private copy holds what its own workers wrote (T10 and T25 on WS02).
   for (const char* machine : {"WS02", "WS03", "WS01"}) {
