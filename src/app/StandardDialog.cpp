@@ -2,7 +2,7 @@
 
 namespace app {
 
-StandardDialogSpec StandardDialogSpecOf(StandardDialogKind kind) {
+StandardDialogStyle StandardDialogStyleOf(StandardDialogKind kind) {
   switch (kind) {
     case StandardDialogKind::ConfirmYesNo:
       return {"Confirm", StandardIcon::Question, {"&Yes", "&No"}, 1, 1};
@@ -17,7 +17,7 @@ StandardDialogSpec StandardDialogSpecOf(StandardDialogKind kind) {
 }
 
 std::string_view StandardDialogCaption(StandardDialogKind kind, std::string_view title) {
-  return title.empty() ? StandardDialogSpecOf(kind).defaultCaption : title;
+  return title.empty() ? StandardDialogStyleOf(kind).defaultCaption : title;
 }
 
 std::string StandardDialogCopyText(std::string_view caption, std::string_view message,

@@ -10,7 +10,7 @@ namespace app {
 enum class StandardDialogKind { ConfirmYesNo, ConfirmOkCancel, Information, Error };
 enum class StandardIcon { Question, Information, Error };
 
-struct StandardDialogSpec {
+struct StandardDialogStyle {
   std::string_view defaultCaption;  // shown when the caller gives no title
   StandardIcon icon;
   std::vector<std::string_view> buttons;  // in order
@@ -18,7 +18,7 @@ struct StandardDialogSpec {
   size_t cancel;                          // index of the button Escape presses
 };
 
-StandardDialogSpec StandardDialogSpecOf(StandardDialogKind kind);
+StandardDialogStyle StandardDialogStyleOf(StandardDialogKind kind);
 
 // The caption a dialog of this kind shows for `title`.
 std::string_view StandardDialogCaption(StandardDialogKind kind, std::string_view title);

@@ -144,10 +144,10 @@ TEST(CustomDialogGeometryTest, LabelAndWindowGrowWithLines) {
 }
 
 TEST(StandardDialogTest, ConfirmationsFocusTheCancellingButton) {
-  const auto yesNo = app::StandardDialogSpecOf(app::StandardDialogKind::ConfirmYesNo);
+  const auto yesNo = app::StandardDialogStyleOf(app::StandardDialogKind::ConfirmYesNo);
   EXPECT_EQ(yesNo.buttons[yesNo.focused], "&No");
   EXPECT_EQ(yesNo.buttons[yesNo.cancel], "&No");
-  const auto okCancel = app::StandardDialogSpecOf(app::StandardDialogKind::ConfirmOkCancel);
+  const auto okCancel = app::StandardDialogStyleOf(app::StandardDialogKind::ConfirmOkCancel);
   EXPECT_EQ(okCancel.buttons[okCancel.focused], "Cancel");
   EXPECT_EQ(app::StandardDialogCaption(app::StandardDialogKind::Error, ""), "Error");
   EXPECT_EQ(app::StandardDialogCaption(app::StandardDialogKind::Error, "Tessivar"), "Tessivar");

@@ -78,7 +78,7 @@ std::optional<FoundAccount> DomainAccount(const DomainDef& domain, std::string_v
 
 bool IsDomainMember(const LabWorld::Machine& machine) {
   const bool hasSid = machine.domain != nullptr && machine.domain->sid.has_value();
-  return hasSid && machine.spec().domainMember.value_or(true);
+  return hasSid && machine.traits().domainMember.value_or(true);
 }
 
 std::optional<FoundAccount> FindAccountByName(const LabWorld& world, const LabWorld::Machine& system,

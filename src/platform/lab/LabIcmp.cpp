@@ -28,7 +28,7 @@ uint32_t LabIcmp::SendEcho(IcmpHandle handle, Ipv4Address destination, std::span
     result.status = fault;
     return 0;
   }
-  const PingAnswer& ping = machine->spec().ping;
+  const PingAnswer& ping = machine->traits().ping;
   if (!ping.reply) {
     if (ping.status == kIpReqTimedOut) return timedOut();
     result.status = ping.status;

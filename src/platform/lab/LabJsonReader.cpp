@@ -262,7 +262,7 @@ class LabParser {
     MachineDef def;
     def.name = c_.Name(c_.Required(m, key, "name"), key + ".name");
     if (const Json* v = Checker::Find(m, "ip")) def.ip = ParseIp(*v, key + ".ip");
-    def.spec = ParseSpec(m, key);
+    def.traits = ParseTraits(m, key);
     AddMachine(std::move(def), key);
   }
 
@@ -292,7 +292,7 @@ class LabParser {
     const Json& m = c_.Object(c_.Required(g, key, "machine"), mkey);
     c_.KnownKeys(m, mkey, {"domain", "provider", "description", "hidden", "ping", "registry", "services", "shares",
                            "credential", "domain_member", "time", "transports", "wmi", "latency_ms", "faults"});
-    const auto spec = ParseSpec(m, mkey);
+    const auto traits = ParseTraits(m, mkey);
     model_.machines.reserve(model_.machines.size() + count);
     for (uint32_t n = 1; n <= count; ++n) {
       MachineDef def;
@@ -304,7 +304,7 @@ class LabParser {
         def.name = pattern.substr(0, open) + number + pattern.substr(close + 1);
       }
       if (ipFrom) def.ip = Ipv4Address{ipFrom->value + (n - 1)};
-      def.spec = spec;
+      def.traits = traits;
       AddMachine(std::move(def), key);
     }
   }
@@ -323,19 +323,19 @@ class LabParser {
     return *ip;
   }
 
-  std::shared_ptr<const MachineSpec> ParseSpec(const Json& m, const std::string& key) {
-    auto spec = std::make_shared<MachineSpec>();
-    spec->domain = c_.Name(c_.Required(m, key, "domain"), key + ".domain");
-    if (const Json* v = Checker::Find(m, "provider")) spec->provider = ProviderFor(*v, key + ".provider");
-    if (const Json* v = Checker::Find(m, "description")) spec->description = c_.Text(*v, key + ".description");
-    if (const Json* v = Checker::Find(m, "hidden")) spec->hidden = c_.Bool(*v, key + ".hidden");
-    if (const Json* v = Checker::Find(m, "ping")) spec->ping = ParsePing(*v, key + ".ping");
-    spec->key = key;
-    if (const Json* v = Checker::Find(m, "registry")) ParseRegistry(*v, key + ".registry", *spec);
-    if (const Json* v = Checker::Find(m, "services")) ParseServices(*v, key + ".services", *spec);
+  std::shared_ptr<const MachineTraits> ParseTraits(const Json& m, const std::string& key) {
+    auto traits = std::make_shared<MachineTraits>();
+    traits->domain = c_.Name(c_.Required(m, key, "domain"), key + ".domain");
+    if (const Json* v = Checker::Find(m, "provider")) traits->provider = ProviderFor(*v, key + ".provider");
+    if (const Json* v = Checker::Find(m, "description")) traits->description = c_.Text(*v, key + ".description");
+    if (const Json* v = Checker::Find(m, "hidden")) traits->hidden = c_.Bool(*v, key + ".hidden");
+    if (const Json* v = Checker::Find(m, "ping")) traits->ping = ParsePing(*v, key + ".ping");
+    traits->key = key;
+    if (const Json* v = Checker::Find(m, "registry")) ParseRegistry(*v, key + ".registry", *traits);
+    if (const Json* v = Checker::Find(m, "services")) ParseServices(*v, key + ".services", *traits);
     if (const Json* v = Checker::Find(m, "shares")) {
       c_.Array(*v, key + ".shares");
-      for (size_t i = 0; i < v->size(); ++i) spec->shares.push_back(c_.Name((*v)[i], Checker::Index(key + ".shares", i)));
+      for (size_t i = 0; i < v->size(); ++i) traits->shares.push_back(c_.Name((*v)[i], Checker::Index(key + ".shares", i)));
     }
     if (const Json* v = Checker::Find(m, "credential")) {
       const std::string ckey = key + ".credential";
@@ -345,15 +345,15 @@ class LabParser {
       credential.user = c_.Text(c_.Required(*v, ckey, "user"), ckey + ".user");
       if (credential.user.empty()) c_.Fail(ckey + ".user", "must not be empty");
       if (const Json* p = Checker::Find(*v, "password")) credential.password = c_.Text(*p, ckey + ".password");
-      spec->credential = std::move(credential);
+      traits->credential = std::move(credential);
     }
-    if (const Json* v = Checker::Find(m, "domain_member")) spec->domainMember = c_.Bool(*v, key + ".domain_member");
-    if (const Json* v = Checker::Find(m, "time")) spec->time = ParseTime(*v, key + ".time");
-    if (const Json* v = Checker::Find(m, "transports")) ParseTransports(*v, key + ".transports", *spec);
-    if (const Json* v = Checker::Find(m, "wmi")) spec->wmi = ParseWmi(*v, key + ".wmi");
-    if (const Json* v = Checker::Find(m, "latency_ms")) spec->latencyMs = c_.Unsigned(*v, key + ".latency_ms", kMaxLatencyMs);
-    if (const Json* v = Checker::Find(m, "faults")) ParseFaults(*v, key + ".faults", *spec);
-    return spec;
+    if (const Json* v = Checker::Find(m, "domain_member")) traits->domainMember = c_.Bool(*v, key + ".domain_member");
+    if (const Json* v = Checker::Find(m, "time")) traits->time = ParseTime(*v, key + ".time");
+    if (const Json* v = Checker::Find(m, "transports")) ParseTransports(*v, key + ".transports", *traits);
+    if (const Json* v = Checker::Find(m, "wmi")) traits->wmi = ParseWmi(*v, key + ".wmi");
+    if (const Json* v = Checker::Find(m, "latency_ms")) traits->latencyMs = c_.Unsigned(*v, key + ".latency_ms", kMaxLatencyMs);
+    if (const Json* v = Checker::Find(m, "faults")) ParseFaults(*v, key + ".faults", *traits);
+    return traits;
   }
 
   PingAnswer ParsePing(const Json& value, const std::string& key) const {
@@ -375,14 +375,14 @@ class LabParser {
     return ping;
   }
 
-  void ParseRegistry(const Json& value, const std::string& key, MachineSpec& spec) {
+  void ParseRegistry(const Json& value, const std::string& key, MachineTraits& traits) {
     c_.Object(value, key);
     c_.KnownKeys(value, key, {"files", "hives", "access"});
     if (const Json* v = Checker::Find(value, "files")) {
       c_.Array(*v, key + ".files");
       for (size_t i = 0; i < v->size(); ++i) {
         const std::string fkey = Checker::Index(key + ".files", i);
-        spec.registry.files.push_back(ExistingFile((*v)[i], fkey));
+        traits.registry.files.push_back(ExistingFile((*v)[i], fkey));
       }
     }
     if (const Json* v = Checker::Find(value, "hives")) {
@@ -390,17 +390,17 @@ class LabParser {
       for (const auto& [path, file] : v->items()) {
         const std::string hkey = Checker::Path(key + ".hives", path);
         std::string mountPath = MountPath(path, hkey);
-        spec.registry.hives.emplace_back(std::move(mountPath), ExistingFile(file, hkey));
+        traits.registry.hives.emplace_back(std::move(mountPath), ExistingFile(file, hkey));
       }
     }
     if (const Json* v = Checker::Find(value, "access")) {
       const std::string text = c_.Text(*v, key + ".access");
       if (text == "ok") {
-        spec.access = RegistryAccess::kOk;
+        traits.access = RegistryAccess::kOk;
       } else if (text == "denied") {
-        spec.access = RegistryAccess::kDenied;
+        traits.access = RegistryAccess::kDenied;
       } else if (text == "unreachable") {
-        spec.access = RegistryAccess::kUnreachable;
+        traits.access = RegistryAccess::kUnreachable;
       } else {
         c_.Fail(key + ".access", Quote(text) + " is not one of " + Join({"ok", "denied", "unreachable"}));
       }
@@ -428,7 +428,7 @@ class LabParser {
     return file;
   }
 
-  void ParseServices(const Json& value, const std::string& key, MachineSpec& spec) const {
+  void ParseServices(const Json& value, const std::string& key, MachineTraits& traits) const {
     c_.Object(value, key);
     for (const auto& [name, state] : value.items()) {
       const std::string skey = Checker::Path(key, name);
@@ -446,7 +446,7 @@ class LabParser {
       } else {
         c_.Fail(skey, Quote(text) + " is not one of " + Join({"running", "stopped", "stopped-fails", "denied"}));
       }
-      spec.services.emplace_back(name, s);
+      traits.services.emplace_back(name, s);
     }
   }
 
@@ -468,7 +468,7 @@ class LabParser {
     return time;
   }
 
-  void ParseTransports(const Json& value, const std::string& key, MachineSpec& spec) const {
+  void ParseTransports(const Json& value, const std::string& key, MachineTraits& traits) const {
     c_.Array(value, key);
     for (size_t i = 0; i < value.size(); ++i) {
       const std::string tkey = Checker::Index(key, i);
@@ -480,7 +480,7 @@ class LabParser {
       if (const Json* v = Checker::Find(t, "qos")) transport.qualityOfService = c_.Unsigned(*v, tkey + ".qos");
       if (const Json* v = Checker::Find(t, "vcs")) transport.numberOfVcs = c_.Unsigned(*v, tkey + ".vcs");
       if (const Json* v = Checker::Find(t, "wan")) transport.wanIsh = c_.Bool(*v, tkey + ".wan");
-      spec.transports.push_back(std::move(transport));
+      traits.transports.push_back(std::move(transport));
     }
   }
 
@@ -514,7 +514,7 @@ class LabParser {
     return classes;
   }
 
-  void ParseFaults(const Json& value, const std::string& key, MachineSpec& spec) {
+  void ParseFaults(const Json& value, const std::string& key, MachineTraits& traits) {
     c_.Object(value, key);
     const auto& names = LabCallNames();
     for (const auto& [name, code] : value.items()) {
@@ -525,13 +525,13 @@ class LabParser {
         c_.warnings().push_back(fkey + ": unknown call, ignored");
         continue;
       }
-      spec.faults[call] = c_.Unsigned(code, fkey);
+      traits.faults[call] = c_.Unsigned(code, fkey);
     }
   }
 
   void AddImpliedDomains() {
     for (const auto& machine : model_.machines) {
-      const std::string& name = machine.spec->domain;
+      const std::string& name = machine.traits->domain;
       bool known = false;
       for (const auto& d : model_.domains) known = known || SameName(d.name, name);
       if (!known) model_.domains.push_back({name, FirstProvider(), std::nullopt, {}, {}});
@@ -540,14 +540,14 @@ class LabParser {
 
   // A member machine's primary domain information carries the domain's SID, so it needs one.
   void CheckDomainMembers() const {
-    const MachineSpec* last = nullptr;
+    const MachineTraits* last = nullptr;
     for (const auto& machine : model_.machines) {
-      const MachineSpec* spec = machine.spec.get();
-      if (spec == last || !spec->domainMember.value_or(false)) continue;
-      last = spec;
+      const MachineTraits* traits = machine.traits.get();
+      if (traits == last || !traits->domainMember.value_or(false)) continue;
+      last = traits;
       for (const auto& d : model_.domains) {
-        if (SameName(d.name, spec->domain) && !d.sid)
-          c_.Fail(spec->key + ".domain_member", "the domain " + Quote(d.name) + " has no \"sid\" to be a member of");
+        if (SameName(d.name, traits->domain) && !d.sid)
+          c_.Fail(traits->key + ".domain_member", "the domain " + Quote(d.name) + " has no \"sid\" to be a member of");
       }
     }
   }

@@ -83,7 +83,7 @@ struct RegistrySource {
 using WmiClasses = std::map<std::string, WmiObject, WmiNameLess>;
 
 // Everything about a machine except its name and address; generated machines share one.
-struct MachineSpec {
+struct MachineTraits {
   std::string key;  // where lab.json describes it ("machines[3]"), for messages
   std::string domain;
   std::string provider;  // empty: the domain's provider
@@ -106,7 +106,7 @@ struct MachineSpec {
 struct MachineDef {
   std::string name;
   std::optional<Ipv4Address> ip;
-  std::shared_ptr<const MachineSpec> spec;
+  std::shared_ptr<const MachineTraits> traits;
 };
 
 enum class AccountKind { kUser, kGroup, kAlias, kWellKnown, kDeleted, kInvalid, kUnknown, kComputer };

@@ -15,7 +15,7 @@ std::string_view ShareOf(std::string_view unc) {
 }
 
 bool HasShare(const LabWorld::Machine& machine, std::string_view share) {
-  for (const auto& s : machine.spec().shares) {
+  for (const auto& s : machine.traits().shares) {
     if (SameName(s, share)) return true;
   }
   return false;

@@ -36,7 +36,7 @@ WinError LabNetEnum::List(const NetResource* parent, uint32_t usage, std::vector
   if (remote.starts_with("\\\\")) {
     LabWorld::Machine* machine = world_->Find(remote);
     if (machine == nullptr) return kErrorBadNetPath;
-    for (const auto& share : machine->spec().shares) {
+    for (const auto& share : machine->traits().shares) {
       if (!Wants(usage, kResourceUsageConnectable)) break;
       NetResource r = entry(kResourceDisplayTypeShare, kResourceUsageConnectable, remote + "\\" + share, machine->provider);
       r.type = kResourceTypeDisk;
@@ -66,7 +66,7 @@ WinError LabNetEnum::List(const NetResource* parent, uint32_t usage, std::vector
       bool belongs = SameName(domain.provider, provider->name);
       for (const auto& machine : world_->machines()) {
         if (belongs) break;
-        belongs = machine->domain == &domain && SameName(machine->provider, provider->name) && !machine->spec().hidden;
+        belongs = machine->domain == &domain && SameName(machine->provider, provider->name) && !machine->traits().hidden;
       }
       if (belongs && Wants(usage, kResourceUsageContainer))
         entries.push_back(entry(kResourceDisplayTypeDomain, kResourceUsageContainer, domain.name, provider->name));
@@ -78,9 +78,9 @@ WinError LabNetEnum::List(const NetResource* parent, uint32_t usage, std::vector
   if (domain == nullptr) return kErrorBadNetName;
   if (!Wants(usage, kResourceUsageContainer)) return kErrorSuccess;
   for (const auto& machine : world_->machines()) {
-    if (machine->domain != domain || machine->spec().hidden || !SameName(machine->provider, provider->name)) continue;
+    if (machine->domain != domain || machine->traits().hidden || !SameName(machine->provider, provider->name)) continue;
     NetResource r = entry(kResourceDisplayTypeServer, kResourceUsageContainer, "\\\\" + machine->name(), provider->name);
-    r.comment = machine->spec().description;
+    r.comment = machine->traits().description;
     entries.push_back(std::move(r));
   }
   return kErrorSuccess;

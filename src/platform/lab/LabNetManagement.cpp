@@ -48,7 +48,7 @@ WinError LabNetManagement::WkstaTransportEnum(std::string_view server, std::vect
   transports.clear();
   LabWorld::Machine* machine = nullptr;
   if (const WinError error = Reach(server, timeout, LabCall::kTransports, machine)) return error;
-  transports = machine->spec().transports;
+  transports = machine->traits().transports;
   return kErrorSuccess;
 }
 

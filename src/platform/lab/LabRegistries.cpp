@@ -52,23 +52,23 @@ LabRegistries LoadLabRegistries(const LabModel& model, const std::filesystem::pa
   LabRegistries registries;
   std::map<std::string, RegKey> hives;  // a hive file named by several machines is opened once
   for (const auto& machine : model.machines) {
-    const MachineSpec& spec = *machine.spec;
-    if (registries.count(spec.registry) != 0) continue;
+    const MachineTraits& traits = *machine.traits;
+    if (registries.count(traits.registry) != 0) continue;
     auto registry = std::make_shared<LoadedRegistry>();
     MemoryRegistry store = NewStore();
     registry->root = store.Root();
-    for (size_t i = 0; i < spec.registry.files.size(); ++i) {
-      const std::string& file = spec.registry.files[i];
+    for (size_t i = 0; i < traits.registry.files.size(); ++i) {
+      const std::string& file = traits.registry.files[i];
       try {
         LoadRegFile(labDir / file, registry->root);
       } catch (const RegFileError& e) {
         std::string where = file;
         if (e.line() > 0) where += " line " + std::to_string(e.line());
-        throw LabError(labFileName, spec.key + ".registry.files[" + std::to_string(i) + "]", where + ": " + e.reason());
+        throw LabError(labFileName, traits.key + ".registry.files[" + std::to_string(i) + "]", where + ": " + e.reason());
       }
     }
-    for (const auto& [path, file] : spec.registry.hives) {
-      const std::string key = spec.key + ".registry.hives." + path;
+    for (const auto& [path, file] : traits.registry.hives) {
+      const std::string key = traits.key + ".registry.hives." + path;
       auto& hive = hives[file];
       try {
         // Read-only: the machines that mount one hive share it, so none may change it.
@@ -81,7 +81,7 @@ LabRegistries LoadLabRegistries(const LabModel& model, const std::filesystem::pa
         throw LabError(labFileName, key, "cannot be mounted there: " + SystemMessage(error));
       registry->mounts.emplace_back(path, hive);
     }
-    registries.emplace(spec.registry, std::move(registry));
+    registries.emplace(traits.registry, std::move(registry));
   }
   return registries;
 }

@@ -71,7 +71,7 @@ WinError LabRegistry::ConnectRegistry(std::string_view machineName, HKey root, H
   if (machine == nullptr) return kErrorBadNetPath;
   if (const WinError error = world_->Delay(*machine, timeout)) return error;
   if (const WinError error = LabWorld::Fault(*machine, LabCall::kRegistryConnect)) return error;
-  const RegistryAccess access = machine->spec().access;
+  const RegistryAccess access = machine->traits().access;
   if (access == RegistryAccess::kUnreachable || world_->RemoteRegistryStopped(*machine)) return kErrorBadNetPath;
   if (access == RegistryAccess::kDenied || !world_->HasAccess(*machine)) return kErrorAccessDenied;
 

@@ -37,7 +37,7 @@ WinError LabSecurity::QueryPrimaryDomain(std::string_view system, PrimaryDomainI
   info = PrimaryDomainInfo{};
   LabWorld::Machine* machine = nullptr;
   if (const WinError error = Reach(system, timeout, machine)) return error;
-  info.name = machine->spec().domain.empty() ? std::string("WORKGROUP") : machine->spec().domain;
+  info.name = machine->traits().domain.empty() ? std::string("WORKGROUP") : machine->traits().domain;
   if (machine->domain != nullptr) info.name = machine->domain->name;
   if (IsDomainMember(*machine)) info.sid = machine->domain->sid;
   return kErrorSuccess;

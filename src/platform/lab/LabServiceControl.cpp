@@ -36,7 +36,7 @@ WinError LabServiceControl::UseService(ScHandle handle, LabCall call, Entry& ent
 WinError LabServiceControl::QueryConfig(ScHandle service, ServiceConfig& config) {
   Entry entry;
   if (const WinError error = UseService(service, LabCall::kServiceQuery, entry)) return error;
-  const std::string& name = entry.machine->spec().services[*entry.service].first;
+  const std::string& name = entry.machine->traits().services[*entry.service].first;
   const ServiceState state = world_->State(*entry.machine, *entry.service);
   config = ServiceConfig{};
   config.serviceType = kServiceWin32ShareProcess;

@@ -8,17 +8,17 @@ namespace platform::lab {
 namespace {
 
 MachineSurvey Survey(const LabWorld& world, Network& net, const LabWorld::Machine& machine) {
-  const MachineSpec& spec = machine.spec();
+  const MachineTraits& traits = machine.traits();
   MachineSurvey s;
   s.name = machine.name();
-  s.domain = machine.domain != nullptr ? machine.domain->name : spec.domain;
+  s.domain = machine.domain != nullptr ? machine.domain->name : traits.domain;
   s.provider = machine.provider;
-  s.hidden = spec.hidden;
+  s.hidden = traits.hidden;
   s.local = machine.local;
   s.implicit = machine.implicit;
-  s.pingReply = spec.ping.reply && spec.faults[static_cast<size_t>(LabCall::kPing)] == 0;
-  s.pingRttMs = spec.ping.rttMs;
-  s.pingStatus = spec.ping.reply ? spec.faults[static_cast<size_t>(LabCall::kPing)] : spec.ping.status;
+  s.pingReply = traits.ping.reply && traits.faults[static_cast<size_t>(LabCall::kPing)] == 0;
+  s.pingRttMs = traits.ping.rttMs;
+  s.pingStatus = traits.ping.reply ? traits.faults[static_cast<size_t>(LabCall::kPing)] : traits.ping.status;
 
   HostEntry host;
   const WinError resolved = net.resolver->HostByName(machine.name(), host, kDefaultCallTimeout);
@@ -32,10 +32,10 @@ MachineSurvey Survey(const LabWorld& world, Network& net, const LabWorld::Machin
 
   if (const auto service = world.FindService(machine, "RemoteRegistry"))
     s.remoteRegistry = ServiceStateName(world.State(machine, *service));
-  if (spec.credential) s.credential = spec.credential->user;
-  s.latencyMs = machine.local ? 0 : spec.latencyMs.value_or(world.model().latencyMs);
+  if (traits.credential) s.credential = traits.credential->user;
+  s.latencyMs = machine.local ? 0 : traits.latencyMs.value_or(world.model().latencyMs);
   for (size_t call = 0; call < kLabCallCount; ++call) {
-    if (spec.faults[call] != 0) s.faults.emplace_back(LabCallNames()[call], spec.faults[call]);
+    if (traits.faults[call] != 0) s.faults.emplace_back(LabCallNames()[call], traits.faults[call]);
   }
   return s;
 }

@@ -49,7 +49,7 @@ WinError LabWmi::Connect(std::string_view machineName, std::string_view /*user*/
     return error;
   }
   // A machine without `wmi` has no WMI to talk to; the message stays empty.
-  if (!machine->spec().wmi) return kRpcServerUnavailable;
+  if (!machine->traits().wmi) return kRpcServerUnavailable;
   service = WmiService{handles_.Add(Entry{machine, timeout})};
   return kErrorSuccess;
 }
@@ -72,7 +72,7 @@ WinError LabWmi::FirstObject(WmiService service, std::string_view query, std::op
     message = kInvalidQueryText;
     return kWbemInvalidQuery;
   }
-  const auto& classes = *entry->machine->spec().wmi;
+  const auto& classes = *entry->machine->traits().wmi;
   const auto it = classes.find(cls);
   if (it != classes.end()) object = it->second;
   return kErrorSuccess;

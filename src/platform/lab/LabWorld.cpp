@@ -36,22 +36,22 @@ LabWorld::LabWorld(LabModel model, const LabRegistries& registries, Clock& clock
 
 void LabWorld::BuildMachines(const LabRegistries& registries) {
   std::map<const LoadedRegistry*, int> users;
-  auto registryOf = [&](const MachineSpec& spec) {
-    const auto it = registries.find(spec.registry);
+  auto registryOf = [&](const MachineTraits& traits) {
+    const auto it = registries.find(traits.registry);
     return it == registries.end() ? EmptyRegistry() : it->second;
   };
-  for (const auto& def : model_.machines) users[registryOf(*def.spec).get()]++;
+  for (const auto& def : model_.machines) users[registryOf(*def.traits).get()]++;
 
   auto add = [&](const MachineDef& def) {
     auto machine = std::make_unique<Machine>();
     machine->def = &def;
-    machine->domain = FindDomain(def.spec->domain);
-    machine->provider = !def.spec->provider.empty() ? def.spec->provider
+    machine->domain = FindDomain(def.traits->domain);
+    machine->provider = !def.traits->provider.empty() ? def.traits->provider
                         : machine->domain != nullptr ? machine->domain->provider
                         : model_.providers.empty()   ? std::string()
                                                      : model_.providers.front().name;
-    for (const auto& service : def.spec->services) machine->serviceStates.push_back(service.second);
-    machine->registry = registryOf(*def.spec);
+    for (const auto& service : def.traits->services) machine->serviceStates.push_back(service.second);
+    machine->registry = registryOf(*def.traits);
     machine->registryRoot = machine->registry->root;
     machine->registryShared = users[machine->registry.get()] > 1;
     byName_.emplace(UpperName(def.name), machine.get());
@@ -64,16 +64,16 @@ void LabWorld::BuildMachines(const LabRegistries& registries) {
   // Machines every Windows network has even when lab.json does not list them.
   auto addImplicit = [&](const std::string& key, const std::string& name, const std::string& domain,
                          std::optional<Ipv4Address> ip) {
-    auto spec = std::make_shared<MachineSpec>();
-    spec->key = key;
-    spec->domain = domain;
-    spec->hidden = true;
-    spec->ping = PingAnswer{true, 0, 0};
-    spec->shares = {"ADMIN$", "C$"};
+    auto traits = std::make_shared<MachineTraits>();
+    traits->key = key;
+    traits->domain = domain;
+    traits->hidden = true;
+    traits->ping = PingAnswer{true, 0, 0};
+    traits->shares = {"ADMIN$", "C$"};
     MachineDef& def = implicit_.emplace_back();
     def.name = name;
     def.ip = ip;
-    def.spec = std::move(spec);
+    def.traits = std::move(traits);
     add(def);
     machines_.back()->implicit = true;
   };
@@ -145,7 +145,7 @@ const DomainDef* LabWorld::FindDomain(std::string_view name) const {
 WinError LabWorld::Delay(const Machine& machine, CallTimeout timeout) const {
   if (machine.local) return kErrorSuccess;
   CountNetworkCall();
-  const std::chrono::milliseconds latency(machine.spec().latencyMs.value_or(model_.latencyMs));
+  const std::chrono::milliseconds latency(machine.traits().latencyMs.value_or(model_.latencyMs));
   if (latency > timeout) {
     clock_.SleepFor(std::max(timeout, CallTimeout::zero()));
     return kErrorTimeout;
@@ -166,7 +166,7 @@ WinError LabWorld::DelayNetwork(CallTimeout timeout) const {
 }
 
 std::optional<size_t> LabWorld::FindService(const Machine& machine, std::string_view name) const {
-  const auto& services = machine.spec().services;
+  const auto& services = machine.traits().services;
   for (size_t i = 0; i < services.size(); ++i) {
     if (SameName(services[i].first, name)) return i;
   }
@@ -197,7 +197,7 @@ bool LabWorld::RemoteRegistryStopped(const Machine& machine) const {
 
 WinError LabWorld::AddConnection(Machine& machine, std::string_view remoteName, const std::optional<std::string>& user,
                                  const std::optional<std::string>& password) const {
-  const auto& credential = machine.spec().credential;
+  const auto& credential = machine.traits().credential;
   if (credential) {
     // No user name means the running user, whom such a machine does not know.
     if (!user || !SameAccount(*user, credential->user) || password.value_or("") != credential->password)
@@ -233,7 +233,7 @@ WinError LabWorld::CancelConnection(std::string_view remoteName) const {
 }
 
 bool LabWorld::HasAccess(const Machine& machine) const {
-  if (!machine.spec().credential) return true;
+  if (!machine.traits().credential) return true;
   std::lock_guard lock(machine.mutex);
   return !machine.connections.empty();  // only the demanded credential gets a connection made
 }
@@ -256,7 +256,7 @@ RegKey LabWorld::WritableRegistryRoot(Machine& machine, uint32_t& generation) co
 }
 
 std::chrono::system_clock::time_point LabWorld::MachineTime(const Machine& machine, int32_t& biasMinutes) const {
-  const auto& time = machine.spec().time;
+  const auto& time = machine.traits().time;
   if (!time) {
     const auto now = clock_.Now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);

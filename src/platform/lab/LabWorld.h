@@ -32,12 +32,12 @@ class LabWorld {
     std::string provider;               // resolved: machine's, else the domain's
     bool local = false;                 // the computer the tool runs on
     bool implicit = false;              // not in lab.json: the local computer or a domain controller
-    const MachineSpec& spec() const { return *def->spec; }
+    const MachineTraits& traits() const { return *def->traits; }
     const std::string& name() const { return def->name; }
 
     // What changes while the lab runs, guarded by `mutex`.
     mutable std::mutex mutex;
-    std::vector<ServiceState> serviceStates;  // in the order of spec().services
+    std::vector<ServiceState> serviceStates;  // in the order of traits().services
     std::vector<std::pair<std::string, std::string>> connections;  // remote name (upper case) -> user
     std::shared_ptr<const LoadedRegistry> registry;
     RegKey registryRoot;
@@ -73,7 +73,7 @@ class LabWorld {
   uint64_t NetworkCalls() const { return networkCalls_.load(std::memory_order_relaxed); }
   void CountNetworkCall() const { networkCalls_.fetch_add(1, std::memory_order_relaxed); }
   static WinError Fault(const Machine& machine, LabCall call) {
-    return machine.spec().faults[static_cast<size_t>(call)];
+    return machine.traits().faults[static_cast<size_t>(call)];
   }
 
   // Services. nullopt when the machine has no service of that name.

@@ -88,12 +88,12 @@ TEST(LabJsonReader, MissingKeysTakeTheirDefaults) {
   ASSERT_EQ(model.domains.size(), 1u);  // named by the machine only
   EXPECT_EQ(model.domains[0].name, "HOME");
   EXPECT_EQ(model.domains[0].provider, "Microsoft Windows Network");
-  const auto& spec = *model.machines.at(0).spec;
-  EXPECT_FALSE(spec.ping.reply);
-  EXPECT_EQ(spec.ping.status, 11010u);
-  EXPECT_EQ(spec.access, platform::lab::RegistryAccess::kOk);
-  EXPECT_FALSE(spec.credential);
-  EXPECT_FALSE(spec.wmi);
+  const auto& traits = *model.machines.at(0).traits;
+  EXPECT_FALSE(traits.ping.reply);
+  EXPECT_EQ(traits.ping.status, 11010u);
+  EXPECT_EQ(traits.access, platform::lab::RegistryAccess::kOk);
+  EXPECT_FALSE(traits.credential);
+  EXPECT_FALSE(traits.wmi);
   EXPECT_FALSE(model.machines[0].ip);
 }
 
@@ -107,10 +107,10 @@ TEST(LabJsonReader, GeneratorNumbersMachinesWithConsecutiveAddressesAndOneShared
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(model.machines[i].name, names[i]);
     EXPECT_EQ(platform::InetNtoa(*model.machines[i].ip), ips[i]);
-    EXPECT_EQ(model.machines[i].spec, model.machines[0].spec);
+    EXPECT_EQ(model.machines[i].traits, model.machines[0].traits);
   }
   EXPECT_EQ(model.machines[3].name, "SOLO");
-  EXPECT_TRUE(model.machines[0].spec->ping.reply);
+  EXPECT_TRUE(model.machines[0].traits->ping.reply);
 }
 
 TEST(LabJsonReader, UnknownKeysAreIgnoredAndListed) {
@@ -119,7 +119,7 @@ TEST(LabJsonReader, UnknownKeysAreIgnoredAndListed) {
   EXPECT_EQ(model.warnings,
             (std::vector<std::string>{"version: unknown key, ignored", "machines[0].colour: unknown key, ignored",
                                       "machines[0].faults.teleport: unknown call, ignored"}));
-  EXPECT_EQ(model.machines[0].spec->faults[static_cast<size_t>(platform::lab::LabCall::kPing)], 11050u);
+  EXPECT_EQ(model.machines[0].traits->faults[static_cast<size_t>(platform::lab::LabCall::kPing)], 11050u);
 }
 
 TEST(LabJsonReader, PingTakesEveryWrittenForm) {
@@ -140,7 +140,7 @@ TEST(LabJsonReader, PingTakesEveryWrittenForm) {
     SCOPED_TRACE(c.ping);
     const LabModel model =
         Parse(std::string(R"({"machines": [{"name": "A", "domain": "D", "ping": )") + c.ping + "}]}");
-    const auto& ping = model.machines[0].spec->ping;
+    const auto& ping = model.machines[0].traits->ping;
     EXPECT_EQ(ping.reply, c.reply);
     EXPECT_EQ(ping.rttMs, c.rtt);
     EXPECT_EQ(ping.status, c.status);
