@@ -12,7 +12,7 @@ constexpr std::string_view kDataDirOption = "--data-dir";
 
 int main(int argc, char** argv) {
   app::SetCommandLine(argc, argv);
-  cli::Io io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
+  cli::Io io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1, &std::cin, isatty(STDIN_FILENO) == 1};
   // The options of every command: -FORCELOG and --data-dir DIR (or --data-dir=DIR).
   cli::Args args;
   for (int i = 1; i < argc; ++i) {
