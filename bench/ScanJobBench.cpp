@@ -80,7 +80,7 @@ void QueueMachines(app::MainController& controller) {
   char name[16];
   for (int i = 1; i <= kMachines; ++i) {
     std::snprintf(name, sizeof name, "WS%04d", i);
-    machines.push_back({std::string(queue::kMicrosoftWindowsNetwork), "CORP", name});
+    machines.push_back({std::string(platform::kMicrosoftWindowsNetwork), "CORP", name});
   }
   controller.Queue().DropMachines(machines);
 }

@@ -28,6 +28,8 @@ inline constexpr uint32_t kResourceDisplayTypeShare = 3;
 inline constexpr uint32_t kResourceDisplayTypeNetwork = 6;
 // WNetGetProviderName's network type of the LAN Manager (Microsoft Windows Network) provider.
 inline constexpr uint32_t kWnncNetLanman = 0x00020000;
+// That provider's name: the provider of every machine a queue or a failed computer row names.
+inline constexpr char kMicrosoftWindowsNetwork[] = "Microsoft Windows Network";
 
 struct NetResource {
   uint32_t scope = kResourceGlobalNet;

@@ -6,11 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "app/LastError.h"
+#include "platform/posix/FileDescriptor.h"
+#include "platform/userreg/UserRegistry.h"
 
 namespace queue {
 
@@ -29,36 +30,8 @@ constexpr const char* kSealNotOpened =
 constexpr const char* kNoCrypto = "The cryptography library cannot be started: no source of random numbers";
 
 constexpr std::string_view kKeyFileName = "AlternateCredentials.key";
-constexpr std::string_view kConfigFolderName = "Quorvane";
 
 std::string Reason(int error) { return std::strerror(error); }
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
 
 // Creates the folders along `folder` that are missing, each readable by the owner only.
 bool MakePrivateFolders(const fs::path& folder) {
@@ -71,17 +44,7 @@ bool MakePrivateFolders(const fs::path& folder) {
 
 bool IsSealedAltPassword(std::string_view stored) { return stored.starts_with(kSealedPasswordMark); }
 
-fs::path AltCredentialKey::DefaultPath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  fs::path folder;
-  if (config != nullptr && *config == '/') {
-    folder = config;
-  } else {
-    const char* home = std::getenv("HOME");
-    folder = fs::path(home != nullptr ? home : "") / ".config";
-  }
-  return folder / kConfigFolderName / kKeyFileName;
-}
+fs::path AltCredentialKey::DefaultPath() { return platform::UserConfigFolder() / kKeyFileName; }
 
 // sodium_init is thread-safe and may be called again; it fails only without a source of
 // random numbers.
@@ -99,7 +62,7 @@ const AltCredentialKey::Key* AltCredentialKey::Get(bool create) {
   }
   const std::string name = path_.string();
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const Fd fd(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const platform::FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() >= 0) {
       struct stat info {};
       if (::fstat(fd.get(), &info) != 0) {
@@ -139,7 +102,7 @@ const AltCredentialKey::Key* AltCredentialKey::Get(bool create) {
       return nullptr;
     }
     std::string temp = name + ".XXXXXX";
-    const Fd out(::mkstemp(temp.data()));  // 0600
+    const platform::FileDescriptor out(::mkstemp(temp.data()));  // 0600
     if (out.get() < 0) {
       app::RecordErrorFmt(kKeyNotCreated, name.c_str(), Reason(errno).c_str());
       return nullptr;
@@ -147,7 +110,7 @@ const AltCredentialKey::Key* AltCredentialKey::Get(bool create) {
     Key key{};
     randombytes_buf(key.data(), key.size());
     int error = 0;
-    if (!WriteAll(out.get(), key.data(), key.size()) || ::fsync(out.get()) != 0) {
+    if (!platform::WriteAll(out.get(), key) || ::fsync(out.get()) != 0) {
       error = errno;
     } else if (::link(temp.c_str(), path_.c_str()) != 0 && errno != EEXIST) {
       error = errno;

@@ -106,7 +106,7 @@ bool MachineQueue::AddIpRange(const AddIpRangeRequest& request) {
   const std::string_view domain = request.domain.empty() ? kEmptyRangeDomain : std::string_view(request.domain);
   discovery::IpRangeCursor cursor;
   for (bool more = discovery::IpRangeFirst(fromText, toText, cursor); more; more = discovery::IpRangeNext(cursor))
-    Append(kMicrosoftWindowsNetwork, domain, cursor.currentText, static_cast<int32_t>(QueueStatus::Online));
+    Append(platform::kMicrosoftWindowsNetwork, domain, cursor.currentText, static_cast<int32_t>(QueueStatus::Online));
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/NetEnum.h"
 #include "platform/Registry.h"
 #include "platform/lab/LabError.h"
 
@@ -125,7 +126,7 @@ class LabParser {
     if (const Json* v = Checker::Find(root, "providers")) {
       ParseProviders(*v);
     } else {
-      model_.providers.push_back({"Microsoft Windows Network", 0, {}});
+      model_.providers.push_back({kMicrosoftWindowsNetwork, 0, {}});
     }
     if (const Json* v = Checker::Find(root, "domains")) ParseDomains(*v);
     if (const Json* v = Checker::Find(root, "machines")) ParseMachines(*v);

@@ -3,7 +3,6 @@
 namespace platform::lab {
 namespace {
 
-constexpr const char* kLanmanProvider = "Microsoft Windows Network";
 constexpr const char* kProviderErrorText = "The network provider reported an error.";
 
 bool Wants(uint32_t usage, uint32_t entryUsage) {
@@ -138,7 +137,7 @@ WinError LabNetEnum::GetProviderName(uint32_t netType, std::string& name) {
   const auto& providers = world_->model().providers;
   if (netType != kWnncNetLanman || providers.empty()) return kErrorNoNetwork;
   for (const auto& provider : providers) {
-    if (SameName(provider.name, kLanmanProvider)) {
+    if (SameName(provider.name, kMicrosoftWindowsNetwork)) {
       name = provider.name;
       return kErrorSuccess;
     }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/MemoryRegistry.h"
+#include "platform/posix/FileDescriptor.h"
 #include "platform/reg/RegFileReader.h"
 #include "platform/reg/RegFileWriter.h"
 
@@ -22,33 +23,6 @@ namespace {
 constexpr const char* kFolder = "Quorvane";
 constexpr const char* kFileName = "HKCU.reg";
 constexpr const char* kCurrentUser = "HKEY_CURRENT_USER";
-
-// A file descriptor closed on scope exit.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 // A fresh top key holding an empty HKEY_CURRENT_USER.
 RegKey EmptyTop() {
@@ -65,7 +39,7 @@ bool UserRegistry::FileStamp::operator==(const FileStamp& other) const {
          modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
 }
 
-std::filesystem::path UserRegistry::DefaultFile() {
+std::filesystem::path UserConfigFolder() {
   std::filesystem::path config;
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
     config = xdg;
@@ -77,8 +51,10 @@ std::filesystem::path UserRegistry::DefaultFile() {
     }
     config = std::filesystem::path(home) / ".config";
   }
-  return config / kFolder / kFileName;
+  return config / kFolder;
 }
+
+std::filesystem::path UserRegistry::DefaultFile() { return UserConfigFolder() / kFileName; }
 
 UserRegistry::UserRegistry(std::filesystem::path file, std::string computerName)
     : StoreRegistry(std::move(computerName)), file_(std::move(file)) {}
@@ -139,7 +115,7 @@ WinError UserRegistry::Change(const std::function<WinError(const RegKey& top)>& 
   // and a lock on it would be on a file that is already gone.
   auto lockPath = file_;
   lockPath += ".lock";
-  const Fd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  const FileDescriptor lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
   if (lock.get() < 0) return kErrorRegistryIoFailed;
   while (::flock(lock.get(), LOCK_EX) != 0) {
     if (errno != EINTR) return kErrorRegistryIoFailed;
@@ -166,7 +142,7 @@ WinError UserRegistry::Save(const RegKey& top) {
   auto temporary = file_;
   temporary += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   {
-    Fd out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    FileDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (out.get() < 0) return kErrorRegistryIoFailed;
     const bool written = ::fchmod(out.get(), 0600) == 0 && WriteAll(out.get(), bytes) && ::fsync(out.get()) == 0;
     if (!written || ::close(out.release()) != 0) {
@@ -179,7 +155,7 @@ WinError UserRegistry::Save(const RegKey& top) {
     return kErrorRegistryIoFailed;
   }
   // Make the rename itself durable.
-  if (const Fd folder(::open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); folder.get() >= 0) {
+  if (const FileDescriptor folder(::open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); folder.get() >= 0) {
     ::fsync(folder.get());
   }
   loaded_ = Stamp();

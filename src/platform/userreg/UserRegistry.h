@@ -19,6 +19,10 @@
 
 namespace platform {
 
+// The program's folder of per-user files: $XDG_CONFIG_HOME/Quorvane, or ~/.config/Quorvane
+// without it.
+std::filesystem::path UserConfigFolder();
+
 class UserRegistry final : public StoreRegistry {
  public:
   // $XDG_CONFIG_HOME/Quorvane/HKCU.reg, or ~/.config/Quorvane/HKCU.reg without it.
