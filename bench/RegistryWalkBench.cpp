@@ -19,9 +19,9 @@
 #include "platform/hive/HiveBuilder.h"
 #include "platform/lab/LabNetwork.h"
 #include "platform/reg/RegFileWriter.h"
+#include "registry/ProductKeyEncoder.h"
+#include "registry/RegistryContext.h"
 #include "scan/DigitalProductIdScanner.h"
-#include "scan/ProductKeyEncoder.h"
-#include "scan/RegistryContext.h"
 #include "scan/ScanReporter.h"
 
 extern char** environ;
@@ -52,8 +52,8 @@ platform::RegKey Child(const platform::RegKey& parent, const std::string& name) 
 
 // Fills SOFTWARE; returns how many Digital Product IDs it holds.
 int BuildSoftware(const platform::RegKey& software) {
-  const auto dpid = scan::BuildDigitalProductId(*scan::EncodeProductKey("QXKRY-2M7DF-87HXC-3VBG4-TMK9P"),
-                                                scan::DigitalProductIdLayout::Classic);
+  const auto dpid = registry::BuildDigitalProductId(*registry::EncodeProductKey("QXKRY-2M7DF-87HXC-3VBG4-TMK9P"),
+                                                    registry::DigitalProductIdLayout::Classic);
   int versions = 0, dpids = 0;
   for (int v = 0; v < kVendors; ++v) {
     const auto vendor = Child(software, "Vendor" + std::to_string(v));
@@ -108,7 +108,7 @@ double TimeHivexExport(const fs::path& hive) {
 
 // Seconds the scan of HKEY_LOCAL_MACHINE\SOFTWARE of one lab machine takes; -1 when its
 // rows are not the decoded keys they should be.
-double TimeScan(const scan::RegistryContext& context, const std::string& machine, const std::string& what,
+double TimeScan(const registry::RegistryContext& context, const std::string& machine, const std::string& what,
                 int dpids) {
   CountingReporter reporter;
   bench::Stopwatch watch;
@@ -152,7 +152,7 @@ int main() {
               static_cast<double>(fs::file_size(dir / "SOFTWARE")) / (1 << 20), build.Seconds());
 
   const auto lab = platform::lab::LoadLab(dir);
-  const scan::RegistryContext context(lab.network);
+  const registry::RegistryContext context(lab.network);
   const double regSeconds = TimeScan(context, "REGFILE", "lab .reg registry", dpids);
   const double hiveSeconds = TimeScan(context, "HIVEFILE", "lab hive registry", dpids);
   const double exportSeconds = TimeHivexExport(dir / "SOFTWARE");

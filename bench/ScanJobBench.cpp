@@ -14,11 +14,11 @@
 #include "BenchSupport.h"
 #include "app/MainController.h"
 #include "app/NetworkScanServices.h"
-#include "app/ScriptedDialogs.h"
-#include "app/UiQueue.h"
+#include "base/ScriptedDialogs.h"
+#include "base/UiQueue.h"
 #include "platform/lab/LabNetwork.h"
 #include "queue/MachineQueue.h"
-#include "scan/ProductKeyEncoder.h"
+#include "registry/ProductKeyEncoder.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ constexpr double kTarget = 0.8;  // of the ideal
 constexpr int kProductKeys = 2;  // Digital Product IDs on each machine
 
 std::string DigitalProductIdHex(const char* productKey) {
-  const auto bytes = scan::BuildDigitalProductId(*scan::EncodeProductKey(productKey),
-                                                 scan::DigitalProductIdLayout::Classic);
+  const auto bytes = registry::BuildDigitalProductId(*registry::EncodeProductKey(productKey),
+                                                     registry::DigitalProductIdLayout::Classic);
   std::string text = "hex:";
   char byte[4];
   for (size_t i = 0; i < bytes.size(); ++i) {
@@ -97,8 +97,8 @@ int main() {
   settings.MultiThreads = kThreads;
   settings.ScanStartDelayMin = settings.ScanStartDelayMax = 0;
   settings.LiveResults = false;
-  app::PumpedUiQueue ui;
-  app::ScriptedDialogs dialogs;
+  base::PumpedUiQueue ui;
+  base::ScriptedDialogs dialogs;
   app::MainController controller(ui, dialogs, settings, app::NetworkScanServices(lab.network, {}));
   QueueMachines(controller);
 

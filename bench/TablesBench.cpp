@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "app/DataTable.h"
-#include "app/ResultTables.h"
-#include "app/TableFile.h"
+#include "tables/DataTable.h"
+#include "tables/ResultTables.h"
+#include "tables/TableFile.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr int kAppendRows = 1'000'000;
 constexpr int kFileRows = 100'000;
 
 // A finding as a scan worker reports it.
-void AppendFinding(app::DataTable& table, int n) {
+void AppendFinding(tables::DataTable& table, int n) {
   char machine[16];
   std::snprintf(machine, sizeof machine, "PC%05d", n % 50'000);
   table.Append({{"MachineName", machine},
@@ -30,7 +30,7 @@ void AppendFinding(app::DataTable& table, int n) {
 }
 
 void ConcurrentAppends() {
-  app::DataTable table(app::StatusQueueLayout());
+  tables::DataTable table(tables::StatusQueueLayout());
   bench::Stopwatch watch;
   std::vector<std::thread> workers;
   for (int w = 0; w < kWorkers; ++w)
@@ -47,17 +47,17 @@ void SaveAndLoad() {
   const auto path = std::filesystem::temp_directory_path() /
                     ("quorvane-bench-" + std::to_string(std::random_device{}()) + ".sif");
   {
-    app::DataTable table(app::StatusQueueLayout());
+    tables::DataTable table(tables::StatusQueueLayout());
     for (int n = 0; n < kFileRows; ++n) AppendFinding(table, n);
     bench::Stopwatch watch;
-    app::SaveTableFile(table, path);
+    tables::SaveTableFile(table, path);
     bench::Report("save .sif", kFileRows, "rows", watch.Seconds());
   }
   std::printf("%-40s %12.1f MiB\n", "file size", static_cast<double>(std::filesystem::file_size(path)) / 1048576.0);
   {
-    app::DataTable table(app::StatusQueueLayout());
+    tables::DataTable table(tables::StatusQueueLayout());
     bench::Stopwatch watch;
-    app::LoadTableFile(table, path);
+    tables::LoadTableFile(table, path);
     bench::Report("load .sif", static_cast<double>(table.RowCount()), "rows", watch.Seconds());
   }
   std::filesystem::remove(path);

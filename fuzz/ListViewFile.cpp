@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/ListViewFile.h"
+#include "tables/ListViewFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   try {
-    const auto lines = app::ParseListViewFile(bytes);
-    if (app::ParseListViewFile(app::SerializeListViewFile(lines)) != lines) __builtin_trap();
-  } catch (const app::ListViewFileError&) {
+    const auto lines = tables::ParseListViewFile(bytes);
+    if (tables::ParseListViewFile(tables::SerializeListViewFile(lines)) != lines) __builtin_trap();
+  } catch (const tables::ListViewFileError&) {
   }
   return 0;
 }

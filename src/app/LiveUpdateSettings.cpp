@@ -1,9 +1,9 @@
 #include "app/LiveUpdateSettings.h"
 
-#include "app/AppTexts.h"
-#include "app/Dialogs.h"
 #include "app/RegIniStore.h"
-#include "app/SecretProtector.h"
+#include "base/AppTexts.h"
+#include "base/Dialogs.h"
+#include "base/SecretProtector.h"
 
 namespace app {
 
@@ -34,9 +34,9 @@ std::optional<ProxyAccessType> ProxyAccessTypeFromName(std::string_view name) {
 }
 
 bool ReadLiveUpdateSettings(platform::Registry& registry, LiveUpdateSettings& settings,
-                            SecretProtector* protector) {
+                            base::SecretProtector* protector) {
   const LiveUpdateSettings defaults;
-  RegIniStore store(registry, std::string(kRegIniPath));
+  RegIniStore store(registry, std::string(base::kRegIniPath));
   const std::string_view s = kLiveUpdateSection;
   settings.HttpUsername = store.ReadString(s, "HttpUsername", defaults.HttpUsername);
   std::string password = store.ReadString(s, "HttpPassword", defaults.HttpPassword);
@@ -53,8 +53,8 @@ bool ReadLiveUpdateSettings(platform::Registry& registry, LiveUpdateSettings& se
 }
 
 bool WriteLiveUpdateSettings(platform::Registry& registry, const LiveUpdateSettings& settings,
-                             SecretProtector* protector) {
-  RegIniStore store(registry, std::string(kRegIniPath));
+                             base::SecretProtector* protector) {
+  RegIniStore store(registry, std::string(base::kRegIniPath));
   const std::string_view s = kLiveUpdateSection;
   std::optional<std::string> password = settings.HttpPassword;
   if (protector && !settings.HttpPassword.empty()) password = protector->Seal(settings.HttpPassword);
@@ -79,8 +79,8 @@ UpdateConnection ToUpdateConnection(const LiveUpdateSettings& settings) {
   return c;
 }
 
-MachineLiveUpdateSettings::MachineLiveUpdateSettings(platform::Registry& registry, Dialogs& dialogs,
-                                                     SecretProtector* protector)
+MachineLiveUpdateSettings::MachineLiveUpdateSettings(platform::Registry& registry, base::Dialogs& dialogs,
+                                                     base::SecretProtector* protector)
     : registry_(registry), dialogs_(dialogs), protector_(protector) {}
 
 void MachineLiveUpdateSettings::SetOnApply(std::function<void(const UpdateConnection&)> apply) {
@@ -90,7 +90,7 @@ void MachineLiveUpdateSettings::SetOnApply(std::function<void(const UpdateConnec
 bool MachineLiveUpdateSettings::Load() {
   values_.ProxyAccessType = ProxyAccessType::Preconfig;
   if (ReadLiveUpdateSettings(registry_, values_, protector_)) return true;
-  dialogs_.ShowCustomMessage(kUnableToRead, kUnableToReadTitle, CustomIcon::Error, 3, true);
+  dialogs_.ShowCustomMessage(kUnableToRead, kUnableToReadTitle, base::CustomIcon::Error, 3, true);
   visible_ = false;
   return false;
 }
@@ -108,7 +108,7 @@ void MachineLiveUpdateSettings::Default() { values_ = LiveUpdateSettings{}; }
 
 bool MachineLiveUpdateSettings::Ok() {
   const bool written = WriteLiveUpdateSettings(registry_, values_, protector_);
-  if (!written) dialogs_.ShowCustomMessage(kErrorWriting, kErrorWritingTitle, CustomIcon::Error, 4, true);
+  if (!written) dialogs_.ShowCustomMessage(kErrorWriting, kErrorWritingTitle, base::CustomIcon::Error, 4, true);
   Apply();
   visible_ = false;
   return written;

@@ -2,7 +2,7 @@
 // The connection settings of the live update, section "LiveUpdateSettings" below
 // HKEY_CURRENT_USER\Software\Quorvane, and what the live update window does with them.
 //
-// "HttpPassword" is stored sealed when a SecretProtector is given; a value that is not
+// "HttpPassword" is stored sealed when a base::SecretProtector is given; a value that is not
 // sealed (an older version stored it as typed) is taken as the password itself, and the
 // next "OK" stores it sealed. The password is never written to the log.
 #include <functional>
@@ -12,10 +12,12 @@
 
 #include "platform/Registry.h"
 
-namespace app {
-
+namespace base {
 class Dialogs;
 class SecretProtector;
+}  // namespace base
+
+namespace app {
 
 inline constexpr std::string_view kLiveUpdateSection = "LiveUpdateSettings";
 inline constexpr std::string_view kLiveUpdateCaption = "Live Update";
@@ -42,11 +44,11 @@ struct LiveUpdateSettings {
 // Reads the six values with their defaults; an access type other than the three names
 // reads as "atPreconfig". False when the store could not be read.
 bool ReadLiveUpdateSettings(platform::Registry& registry, LiveUpdateSettings& settings,
-                            SecretProtector* protector);
+                            base::SecretProtector* protector);
 // Writes the six values (the access type as its name). False when a write failed, or when
 // the password could not be sealed (it is then not written at all).
 bool WriteLiveUpdateSettings(platform::Registry& registry, const LiveUpdateSettings& settings,
-                             SecretProtector* protector);
+                             base::SecretProtector* protector);
 
 // What the update component is given: the port as a number, 8080 when the field is empty
 // (or holds no port number).
@@ -63,7 +65,7 @@ UpdateConnection ToUpdateConnection(const LiveUpdateSettings& settings);
 // The live update window without the window.
 class MachineLiveUpdateSettings {
  public:
-  MachineLiveUpdateSettings(platform::Registry& registry, Dialogs& dialogs, SecretProtector* protector);
+  MachineLiveUpdateSettings(platform::Registry& registry, base::Dialogs& dialogs, base::SecretProtector* protector);
 
   // Receives the values whenever they are applied to the update component.
   void SetOnApply(std::function<void(const UpdateConnection&)> apply);
@@ -91,8 +93,8 @@ class MachineLiveUpdateSettings {
 
  private:
   platform::Registry& registry_;
-  Dialogs& dialogs_;
-  SecretProtector* protector_;
+  base::Dialogs& dialogs_;
+  base::SecretProtector* protector_;
   std::function<void(const UpdateConnection&)> apply_;
   LiveUpdateSettings values_;
   LiveUpdateSettings remembered_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Dialogs.h"
+#include "base/Dialogs.h"
 
 namespace app {
 
@@ -34,7 +34,7 @@ std::string StripEnclosingQuotes(std::string_view path) {
   return std::string(path);
 }
 
-MachineSetting::MachineSetting(platform::Registry& registry, Dialogs& dialogs)
+MachineSetting::MachineSetting(platform::Registry& registry, base::Dialogs& dialogs)
     : registry_(registry), dialogs_(dialogs) {}
 
 void MachineSetting::SetOnResultTabsChanged(std::function<void(const ResultTabs&)> handler) {
@@ -66,7 +66,7 @@ bool MachineSetting::Load() {
   ApplyResultTabRule();
   scanWorkerLimit_ = values_.MultiThreads;
   if (!ok) {
-    dialogs_.ShowCustomMessage(kUnableToReadSettings, kUnableToReadSettingsTitle, CustomIcon::Error,
+    dialogs_.ShowCustomMessage(kUnableToReadSettings, kUnableToReadSettingsTitle, base::CustomIcon::Error,
                                kRegistryMessageLines, false);
     visible_ = false;
   }
@@ -86,7 +86,7 @@ void MachineSetting::SetEnumFileToLoad(std::string_view path) {
 }
 
 void MachineSetting::BrowseEnumFileToLoad() {
-  FileDialogOptions options(std::string(kEnumFileFilter), "nml");
+  base::FileDialogOptions options(std::string(kEnumFileFilter), "nml");
   if (const auto path = dialogs_.OpenFile(options)) SetEnumFileToLoad(path->string());
 }
 
@@ -121,7 +121,7 @@ bool MachineSetting::Ok() {
   if (written) {
     scanWorkerLimit_ = values_.MultiThreads;
   } else {
-    dialogs_.ShowCustomMessage(kErrorWritingSettings, kErrorWritingTitle, CustomIcon::Error,
+    dialogs_.ShowCustomMessage(kErrorWritingSettings, kErrorWritingTitle, base::CustomIcon::Error,
                                kRegistryMessageLines, false);
   }
   visible_ = false;

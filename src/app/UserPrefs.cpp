@@ -1,10 +1,10 @@
 #include "app/UserPrefs.h"
 
-#include "app/AppTexts.h"
+#include "base/AppTexts.h"
 
 namespace app {
 
 UserPrefs::UserPrefs(platform::Registry& registry)
-    : store_(registry, std::string(kRegIniPath) + "\\" + std::string(kApplicationTitle)) {}
+    : store_(registry, std::string(base::kRegIniPath) + "\\" + std::string(base::kApplicationTitle)) {}
 
 }  // namespace app

@@ -1,4 +1,4 @@
-#include "app/AppPaths.h"
+#include "base/AppPaths.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace app {
+namespace base {
 
 namespace fs = std::filesystem;
 
@@ -77,4 +77,4 @@ fs::path AppPaths::DatabasesFolder() {
   return folder;
 }
 
-}  // namespace app
+}  // namespace base

@@ -10,7 +10,7 @@
 // Safe to call from any thread.
 #include <filesystem>
 
-namespace app {
+namespace base {
 
 class AppPaths {
  public:
@@ -33,4 +33,4 @@ class AppPaths {
                                              const char* home);
 };
 
-}  // namespace app
+}  // namespace base

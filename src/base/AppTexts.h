@@ -2,7 +2,7 @@
 // Texts of the application shell that more than one place shows.
 #include <string_view>
 
-namespace app {
+namespace base {
 
 inline constexpr std::string_view kMainCaption =
     "Quorvane - Scan Digital Product ID and Other License Codes in Networks";
@@ -11,4 +11,4 @@ inline constexpr std::string_view kApplicationTitle = "Tessivar";
 // Root of every setting and preference below HKEY_CURRENT_USER.
 inline constexpr std::string_view kRegIniPath = "Software\\Quorvane";
 
-}  // namespace app
+}  // namespace base

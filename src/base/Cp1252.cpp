@@ -1,11 +1,11 @@
-#include "app/Cp1252.h"
+#include "base/Cp1252.h"
 
 #include <array>
 
-#include "app/Utf8Text.h"
+#include "base/Utf8Text.h"
 #include "platform/Utf.h"
 
-namespace app {
+namespace base {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::string RepairUtf8(std::string_view text) {
   return out;
 }
 
-}  // namespace app
+}  // namespace base

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace base {
 
 // Characters that 1252 cannot hold, and bytes that are not UTF-8, become '?'. The C1
 // controls that platform::Windows1252ToUtf8 gives the five unassigned bytes go back to
@@ -15,4 +15,4 @@ std::string Utf8ToCp1252(std::string_view text);
 // taken as a Windows-1252 character. Text from outside thus becomes UTF-8 without loss.
 std::string RepairUtf8(std::string_view text);
 
-}  // namespace app
+}  // namespace base

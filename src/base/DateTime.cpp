@@ -1,11 +1,11 @@
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-namespace app {
+namespace base {
 
 namespace {
 
@@ -152,4 +152,4 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
   return MakeDateTime(c);
 }
 
-}  // namespace app
+}  // namespace base

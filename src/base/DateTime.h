@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace base {
 
 struct DateTime {
   double days = 0;
@@ -39,4 +39,4 @@ std::string FormatDateTime(DateTime value);
 // also a plain number of days. Nothing else.
 std::optional<DateTime> ParseDateTime(std::string_view text);
 
-}  // namespace app
+}  // namespace base

@@ -1,9 +1,9 @@
-#include "app/DialogAnswers.h"
+#include "base/DialogAnswers.h"
 
 #include <cstdint>
 #include <cstring>
 
-namespace app {
+namespace base {
 
 bool DialogAnswers::ShouldShow(std::string_view title) {
   platform::HKey key;
@@ -34,4 +34,4 @@ void DialogAnswers::ResetDialogsState() {
   registry_.DeleteKey(platform::kHkeyCurrentUser, kDialogsKey);
 }
 
-}  // namespace app
+}  // namespace base

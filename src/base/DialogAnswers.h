@@ -6,7 +6,7 @@
 
 #include "platform/Registry.h"
 
-namespace app {
+namespace base {
 
 inline constexpr std::string_view kDialogsKey = "Software\\Quorvane\\Dialogs";
 
@@ -26,4 +26,4 @@ class DialogAnswers {
   platform::Registry& registry_;
 };
 
-}  // namespace app
+}  // namespace base

@@ -1,8 +1,8 @@
-#include "app/Dialogs.h"
+#include "base/Dialogs.h"
 
-#include "app/DialogAnswers.h"
+#include "base/DialogAnswers.h"
 
-namespace app {
+namespace base {
 
 CustomDialogResult Dialogs::Custom(const CustomDialogRequest& request, bool remember, bool& shown) {
   shown = !(remember && answers_ && !answers_->ShouldShow(request.title));
@@ -37,4 +37,4 @@ std::filesystem::path WithDefaultExtension(const std::filesystem::path& path, st
   return result;
 }
 
-}  // namespace app
+}  // namespace base

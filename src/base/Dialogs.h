@@ -15,7 +15,7 @@
 #include <string_view>
 #include <utility>
 
-namespace app {
+namespace base {
 
 class DialogAnswers;
 
@@ -98,4 +98,4 @@ class Dialogs {
 // `path` with ".ext" added when its file name has no extension (and ext is not empty).
 std::filesystem::path WithDefaultExtension(const std::filesystem::path& path, std::string_view ext);
 
-}  // namespace app
+}  // namespace base

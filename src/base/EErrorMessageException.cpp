@@ -1,8 +1,8 @@
-#include "app/EErrorMessageException.h"
+#include "base/EErrorMessageException.h"
 
-#include "app/Log.h"
+#include "base/Log.h"
 
-namespace app {
+namespace base {
 
 EErrorMessageException::EErrorMessageException(const std::string& message, std::string context1,
                                                std::string context2)
@@ -10,4 +10,4 @@ EErrorMessageException::EErrorMessageException(const std::string& message, std::
   LogError(message, context1_, context2_);
 }
 
-}  // namespace app
+}  // namespace base

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace app {
+namespace base {
 
 class EErrorMessageException : public std::runtime_error {
  public:
@@ -20,4 +20,4 @@ class EErrorMessageException : public std::runtime_error {
   std::string context2_;
 };
 
-}  // namespace app
+}  // namespace base

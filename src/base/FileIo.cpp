@@ -1,4 +1,4 @@
-#include "app/FileIo.h"
+#include "base/FileIo.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-namespace app {
+namespace base {
 
 namespace fs = std::filesystem;
 
@@ -86,4 +86,4 @@ void AtomicFileWriter::Commit() {
   committed_ = true;
 }
 
-}  // namespace app
+}  // namespace base

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace app {
+namespace base {
 
 // What went wrong, without the file name (the caller says which file).
 class FileIoError : public std::runtime_error {
@@ -41,4 +41,4 @@ class AtomicFileWriter {
   bool committed_ = false;
 };
 
-}  // namespace app
+}  // namespace base

@@ -1,4 +1,4 @@
-#include "app/ForcedLogging.h"
+#include "base/ForcedLogging.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Format.h"
-#include "app/Log.h"
+#include "base/Format.h"
+#include "base/Log.h"
 
-namespace app {
+namespace base {
 
 namespace {
 
@@ -73,4 +73,4 @@ void ResetForcedLogging() {
   decision.state.store(kUndecided, std::memory_order_release);
 }
 
-}  // namespace app
+}  // namespace base

@@ -4,7 +4,7 @@
 // Decided once, at first use; when on, the line "Trace,FORCELOG=True" is written then.
 #include <string_view>
 
-namespace app {
+namespace base {
 
 // Keeps the command line to decide from; both programs' main() call it first.
 void SetCommandLine(int argc, const char* const* argv);
@@ -19,4 +19,4 @@ bool ForcedLogging();
 // command line. For tests.
 void ResetForcedLogging();
 
-}  // namespace app
+}  // namespace base

@@ -1,8 +1,8 @@
-#include "app/Format.h"
+#include "base/Format.h"
 
 #include <cstdio>
 
-namespace app {
+namespace base {
 
 std::string Format(const char* format, ...) {
   va_list args;
@@ -24,4 +24,4 @@ std::string FormatV(const char* format, va_list args) {
   return text;
 }
 
-}  // namespace app
+}  // namespace base

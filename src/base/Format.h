@@ -3,9 +3,9 @@
 #include <cstdarg>
 #include <string>
 
-namespace app {
+namespace base {
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
-}  // namespace app
+}  // namespace base

@@ -1,17 +1,17 @@
-#include "app/LastError.h"
+#include "base/LastError.h"
 
 #include <array>
 #include <cstdarg>
 #include <exception>
 #include <mutex>
 
-#include "app/EErrorMessageException.h"
-#include "app/ForcedLogging.h"
-#include "app/Format.h"
-#include "app/Log.h"
+#include "base/EErrorMessageException.h"
+#include "base/ForcedLogging.h"
+#include "base/Format.h"
+#include "base/Log.h"
 #include "platform/LastPlatformError.h"
 
-namespace app {
+namespace base {
 
 namespace {
 
@@ -122,4 +122,4 @@ void RaiseLastError(std::string_view context1, std::string_view context2) {
   throw EErrorMessageException(LastErrorText(), std::string(context1), std::string(context2));
 }
 
-}  // namespace app
+}  // namespace base

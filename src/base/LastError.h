@@ -12,7 +12,7 @@
 
 #include "platform/WinError.h"
 
-namespace app {
+namespace base {
 
 // The code of a failure described by a text of its own.
 inline constexpr platform::WinError kErrorOwnText = 0xE0020001;
@@ -62,4 +62,4 @@ void StoreLastError(platform::WinError code, std::string_view text);
 // The first maxChars characters of a UTF-8 text (never cuts a character in two).
 std::string CutToCharacters(std::string_view text, size_t maxChars);
 
-}  // namespace app
+}  // namespace base

@@ -1,4 +1,4 @@
-#include "app/Log.h"
+#include "base/Log.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,13 +11,13 @@
 #include <system_error>
 #include <thread>
 
-#include "app/AppPaths.h"
-#include "app/ForcedLogging.h"
-#include "app/Format.h"
-#include "app/LastError.h"
+#include "base/AppPaths.h"
+#include "base/ForcedLogging.h"
+#include "base/Format.h"
+#include "base/LastError.h"
 #include "platform/LastPlatformError.h"
 
-namespace app {
+namespace base {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -218,4 +218,4 @@ void LogTraceFmt(const char* format, ...) {
   LogTrace(text);
 }
 
-}  // namespace app
+}  // namespace base

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace base {
 
 enum class LogLevel { kError, kInfo, kTrace, kAlert };
 
@@ -73,4 +73,4 @@ void LogLastError(std::string_view context1 = {}, std::string_view context2 = {}
 void LogTrace(std::string_view text, std::string_view context1 = {}, std::string_view context2 = {});
 void LogTraceFmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-}  // namespace app
+}  // namespace base

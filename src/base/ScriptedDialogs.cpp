@@ -1,8 +1,8 @@
-#include "app/ScriptedDialogs.h"
+#include "base/ScriptedDialogs.h"
 
-#include "app/StandardDialog.h"
+#include "base/StandardDialog.h"
 
-namespace app {
+namespace base {
 
 void ScriptedDialogs::QueueConfirm(bool yes) {
   std::lock_guard lock(mutex_);
@@ -131,4 +131,4 @@ std::optional<std::filesystem::path> ScriptedDialogs::SaveFile(const FileDialogO
   return File(DialogKind::SaveFile, options);
 }
 
-}  // namespace app
+}  // namespace base

@@ -12,9 +12,9 @@
 #include <mutex>
 #include <vector>
 
-#include "app/Dialogs.h"
+#include "base/Dialogs.h"
 
-namespace app {
+namespace base {
 
 enum class DialogKind {
   ConfirmYesNo,
@@ -75,4 +75,4 @@ class ScriptedDialogs final : public Dialogs {
   std::function<void(const ShownDialog&)> onShown_;
 };
 
-}  // namespace app
+}  // namespace base

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace base {
 
 class SecretProtector {
  public:
@@ -19,4 +19,4 @@ class SecretProtector {
   virtual std::optional<std::string> Open(std::string_view stored) = 0;
 };
 
-}  // namespace app
+}  // namespace base

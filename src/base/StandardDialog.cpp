@@ -1,6 +1,6 @@
-#include "app/StandardDialog.h"
+#include "base/StandardDialog.h"
 
-namespace app {
+namespace base {
 
 StandardDialogStyle StandardDialogStyleOf(StandardDialogKind kind) {
   switch (kind) {
@@ -31,4 +31,4 @@ std::string StandardDialogCopyText(std::string_view caption, std::string_view me
   return text;
 }
 
-}  // namespace app
+}  // namespace base

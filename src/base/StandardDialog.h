@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
+namespace base {
 
 enum class StandardDialogKind { ConfirmYesNo, ConfirmOkCancel, Information, Error };
 enum class StandardIcon { Question, Information, Error };
@@ -28,4 +28,4 @@ std::string_view StandardDialogCaption(StandardDialogKind kind, std::string_view
 std::string StandardDialogCopyText(std::string_view caption, std::string_view message,
                                    const std::vector<std::string_view>& buttons);
 
-}  // namespace app
+}  // namespace base

@@ -1,6 +1,6 @@
-#include "app/UiQueue.h"
+#include "base/UiQueue.h"
 
-namespace app {
+namespace base {
 
 void PumpedUiQueue::post(Task task) {
   {
@@ -33,4 +33,4 @@ bool PumpedUiQueue::PumpOne(std::chrono::milliseconds timeout) {
   return RunFront(lock);
 }
 
-}  // namespace app
+}  // namespace base

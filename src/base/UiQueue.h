@@ -8,7 +8,7 @@
 #include <functional>
 #include <mutex>
 
-namespace app {
+namespace base {
 
 class UiQueue {
  public:
@@ -33,4 +33,4 @@ class PumpedUiQueue : public UiQueue {
   std::deque<Task> tasks_;
 };
 
-}  // namespace app
+}  // namespace base

@@ -1,8 +1,8 @@
-#include "app/Utf8Text.h"
+#include "base/Utf8Text.h"
 
 #include "platform/Utf.h"
 
-namespace app {
+namespace base {
 
 namespace {
 
@@ -89,4 +89,4 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return i == a.size() && j == b.size();
 }
 
-}  // namespace app
+}  // namespace base

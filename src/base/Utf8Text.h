@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace base {
 
 // Number of characters (code points) in `text`. A stray byte counts as one character.
 size_t Utf8Length(std::string_view text);
@@ -24,4 +24,4 @@ std::string Utf8Lower(std::string_view text);
 // Compares ignoring letter case (as Utf8Lower would).
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
-}  // namespace app
+}  // namespace base

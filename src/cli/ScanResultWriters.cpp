@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/FieldValue.h"
-#include "app/ResultTables.h"
-#include "app/TableExport.h"
-#include "app/Utf8Text.h"
+#include "base/Utf8Text.h"
 #include "cli/VisibleText.h"
+#include "tables/FieldValue.h"
+#include "tables/ResultTables.h"
+#include "tables/TableExport.h"
 
 namespace cli {
 
@@ -22,36 +22,36 @@ using TextRow = std::vector<std::string>;
 // The result tables begin with their ID; what the program writes leaves it out.
 constexpr size_t kFirstField = 1;
 
-TextRow FieldNames(const app::DataTable& table) {
+TextRow FieldNames(const tables::DataTable& table) {
   TextRow names;
   for (size_t field = kFirstField; field < table.FieldCount(); ++field) names.push_back(table.Fields()[field].name);
   return names;
 }
 
-std::vector<TextRow> TextRows(const app::DataTable& table) {
+std::vector<TextRow> TextRows(const tables::DataTable& table) {
   std::vector<TextRow> rows;
-  for (const app::Row& row : table.Rows()) {
+  for (const tables::Row& row : table.Rows()) {
     TextRow values;
     for (size_t field = kFirstField; field < table.FieldCount(); ++field)
-      values.push_back(app::ValueText(row.Ref(field), table.Fields()[field].type));
+      values.push_back(tables::ValueText(row.Ref(field), table.Fields()[field].type));
     rows.push_back(std::move(values));
   }
   return rows;
 }
 
 void WriteCsvLine(std::ostream& out, const TextRow& values) {
-  for (size_t i = 0; i < values.size(); ++i) out << (i ? "," : "") << app::CsvField(values[i]);
+  for (size_t i = 0; i < values.size(); ++i) out << (i ? "," : "") << tables::CsvField(values[i]);
   out << "\r\n";
 }
 
 }  // namespace
 
-void WriteTableCsv(std::ostream& out, const app::DataTable& table) {
+void WriteTableCsv(std::ostream& out, const tables::DataTable& table) {
   WriteCsvLine(out, FieldNames(table));
   for (const TextRow& row : TextRows(table)) WriteCsvLine(out, row);
 }
 
-void WriteTableJson(std::ostream& out, const app::DataTable& table) {
+void WriteTableJson(std::ostream& out, const tables::DataTable& table) {
   const TextRow names = FieldNames(table);
   nlohmann::ordered_json array = nlohmann::ordered_json::array();
   for (const TextRow& row : TextRows(table)) {
@@ -62,8 +62,8 @@ void WriteTableJson(std::ostream& out, const app::DataTable& table) {
   out << array.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
-void WriteResultsTable(std::ostream& out, const app::DataTable& results) {
-  using namespace app::status_queue;
+void WriteResultsTable(std::ostream& out, const tables::DataTable& results) {
+  using namespace tables::status_queue;
   // Result fields without the ID: machine and domain first, as the layout has them.
   constexpr size_t kMachine = MachineName - kFirstField, kDomain = DomainName - kFirstField;
 
@@ -90,13 +90,13 @@ void WriteResultsTable(std::ostream& out, const app::DataTable& results) {
 
   std::vector<size_t> widths(lines.front().size(), 0);
   for (const TextRow& line : lines)
-    for (size_t i = 0; i < line.size(); ++i) widths[i] = std::max(widths[i], app::Utf8Length(line[i]));
+    for (size_t i = 0; i < line.size(); ++i) widths[i] = std::max(widths[i], base::Utf8Length(line[i]));
   constexpr size_t kGap = 2;
   for (const TextRow& line : lines) {
     std::string text;
     for (size_t i = 0; i < line.size(); ++i) {
       text += line[i];
-      if (i + 1 < line.size()) text.append(widths[i] - app::Utf8Length(line[i]) + kGap, ' ');
+      if (i + 1 < line.size()) text.append(widths[i] - base::Utf8Length(line[i]) + kGap, ' ');
     }
     text.erase(text.find_last_not_of(' ') + 1);
     out << text << "\n";

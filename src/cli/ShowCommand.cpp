@@ -3,11 +3,11 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/FileIo.h"
-#include "app/ListViewFile.h"
-#include "app/TableExport.h"
-#include "app/TableFile.h"
+#include "base/FileIo.h"
 #include "cli/Command.h"
+#include "tables/ListViewFile.h"
+#include "tables/TableExport.h"
+#include "tables/TableFile.h"
 
 namespace {
 
@@ -22,27 +22,27 @@ int Run(const cli::Args& args, cli::Io& io) {
   // Everything is read and checked before the first line goes out.
   std::ostringstream text;
   try {
-    const std::string data = app::ReadWholeFile(path);
-    if (data.starts_with(app::kTableFileSignature)) {
-      const app::TableFileContents contents = app::ParseTableFile(data);
+    const std::string data = base::ReadWholeFile(path);
+    if (data.starts_with(tables::kTableFileSignature)) {
+      const tables::TableFileContents contents = tables::ParseTableFile(data);
       if (format == "csv")
-        app::WriteCsv(text, contents.fileFields, contents.rows);
+        tables::WriteCsv(text, contents.fileFields, contents.rows);
       else
-        app::WriteJson(text, contents.fileFields, contents.rows);
-    } else if (data.starts_with(app::kListViewSignature)) {
-      const auto lines = app::ParseListViewFile(data);
+        tables::WriteJson(text, contents.fileFields, contents.rows);
+    } else if (data.starts_with(tables::kListViewSignature)) {
+      const auto lines = tables::ParseListViewFile(data);
       if (format == "csv")
-        app::WriteCsv(text, lines);
+        tables::WriteCsv(text, lines);
       else
-        app::WriteJson(text, lines);
+        tables::WriteJson(text, lines);
     } else {
       throw cli::UsageError(path + ": neither a table file nor a list view file");
     }
-  } catch (const app::FileIoError& e) {
+  } catch (const base::FileIoError& e) {
     throw cli::UsageError(path + ": " + e.what());
-  } catch (const app::TableFileError& e) {
+  } catch (const tables::TableFileError& e) {
     throw cli::UsageError(path + ": " + e.Problem());
-  } catch (const app::ListViewFileError& e) {
+  } catch (const tables::ListViewFileError& e) {
     throw cli::UsageError(path + ": " + e.what());
   }
   io.out << text.str();

@@ -1,12 +1,13 @@
 // Table file types of the core folders other than app, for show and convert. They are
 // registered here because the command-line objects are always linked.
-#include "app/TableFileTypes.h"
+#include "tables/TableFileTypes.h"
+
 #include "queue/AltCredentialTable.h"
 #include "queue/ServiceInstallTable.h"
 
 namespace {
 
-app::TableFileTypeRegistration mqd{{".mqd", "Machine Queue Data", &queue::ServiceInstallLayout}};
-app::TableFileTypeRegistration acr{{".acr", "Alternate Credentials", &queue::AltCredentialsLayout}};
+tables::TableFileTypeRegistration mqd{{".mqd", "Machine Queue Data", &queue::ServiceInstallLayout}};
+tables::TableFileTypeRegistration acr{{".acr", "Alternate Credentials", &queue::AltCredentialsLayout}};
 
 }  // namespace

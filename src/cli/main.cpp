@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "app/AppPaths.h"
-#include "app/ForcedLogging.h"
+#include "base/AppPaths.h"
+#include "base/ForcedLogging.h"
 #include "cli/Command.h"
 
 namespace {
@@ -11,13 +11,13 @@ constexpr std::string_view kDataDirOption = "--data-dir";
 }
 
 int main(int argc, char** argv) {
-  app::SetCommandLine(argc, argv);
+  base::SetCommandLine(argc, argv);
   cli::Io io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1, &std::cin, isatty(STDIN_FILENO) == 1};
   // The options of every command: -FORCELOG and --data-dir DIR (or --data-dir=DIR).
   cli::Args args;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (app::IsForceLogSwitch(arg)) continue;
+    if (base::IsForceLogSwitch(arg)) continue;
     if (arg == kDataDirOption || arg.starts_with(std::string(kDataDirOption) + "=")) {
       const bool separate = arg == kDataDirOption;
       if (separate && i + 1 >= argc) {
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         return cli::kExitUsage;
       }
       const std::string_view folder = separate ? std::string_view(argv[++i]) : arg.substr(kDataDirOption.size() + 1);
-      app::AppPaths::SetApplicationFolder(folder);
+      base::AppPaths::SetApplicationFolder(folder);
       continue;
     }
     args.emplace_back(arg);

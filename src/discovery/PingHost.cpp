@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "app/Format.h"
-#include "app/LastError.h"
-#include "app/Log.h"
+#include "base/Format.h"
+#include "base/LastError.h"
+#include "base/Log.h"
 #include "discovery/HostAddress.h"
 #include "discovery/IpAddressText.h"
 
@@ -45,7 +45,8 @@ std::string IcmpStatusText(platform::IpStatus status) {
     case platform::kIpMtuChange: return "MTU change";
     case platform::kIpGeneralFailure: return "General failure";
     case platform::kIpPending: return "Pending";
-    default: return app::Format(kUnknownIcmpError, static_cast<int>(status));
+    default:
+      return base::Format(kUnknownIcmpError, static_cast<int>(status));
   }
 }
 
@@ -56,19 +57,19 @@ bool PingHost(platform::Icmp& icmp, platform::Resolver& resolver, std::string_vi
   if (destination == platform::kInaddrNone) {
     std::string resolved;
     if (!ResolveHostAddress(resolver, host, resolved)) {
-      app::RecordOsError();
+      base::RecordOsError();
       return false;
     }
     destination = TextToAddress(resolved);
     if (destination == platform::kInaddrNone) {
-      app::RecordError(platform::kErrorHostUnreachable);
+      base::RecordError(platform::kErrorHostUnreachable);
       return false;
     }
   }
 
   platform::IcmpHandle handle;
   if (const platform::WinError code = icmp.CreateFile(handle); code != platform::kErrorSuccess) {
-    app::RecordError(code);
+    base::RecordError(code);
     return false;
   }
   std::array<uint8_t, kPingDataSize> data;
@@ -79,9 +80,9 @@ bool PingHost(platform::Icmp& icmp, platform::Resolver& resolver, std::string_vi
   const bool answered = replies == 1;
   if (answered) {
     roundTripMs = std::max<uint32_t>(reply.roundTripMs, 1);
-    app::LogTrace(kEchoOkTrace);
+    base::LogTrace(kEchoOkTrace);
   } else {
-    app::RecordErrorText(IcmpStatusText(reply.status), false, app::kErrorOwnText);
+    base::RecordErrorText(IcmpStatusText(reply.status), false, base::kErrorOwnText);
   }
   icmp.CloseHandle(handle);
   return answered;

@@ -1,7 +1,7 @@
 #include "discovery/SocketsInterface.h"
 
-#include "app/Format.h"
-#include "app/Log.h"
+#include "base/Format.h"
+#include "base/Log.h"
 
 namespace discovery {
 
@@ -33,13 +33,13 @@ std::string WsaStartupErrorText(platform::WinError code) {
 bool SocketsStartup(platform::Resolver& resolver) {
   const platform::WinError code = resolver.Startup();
   if (code == platform::kErrorSuccess) return true;
-  app::LogError(app::Format(kStartupFailed, WsaStartupErrorText(code).c_str()));
+  base::LogError(base::Format(kStartupFailed, WsaStartupErrorText(code).c_str()));
   return false;
 }
 
 bool SocketsCleanup(platform::Resolver& resolver) {
   if (resolver.Cleanup() == platform::kErrorSuccess) return true;
-  app::LogError(kCleanupFailed);
+  base::LogError(kCleanupFailed);
   return false;
 }
 

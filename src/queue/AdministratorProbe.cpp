@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "winsec/TSelfRelativeSecurityDescriptorBuilder.h"
 
 namespace queue {
@@ -14,7 +14,7 @@ constexpr char kSystemAccount[] = "SYSTEM";
 
 }  // namespace
 
-bool ProbeAdministratorAccess(scan::TVozRegistry& registry, platform::Security& security) {
+bool ProbeAdministratorAccess(registry::TVozRegistry& registry, platform::Security& security) {
   winsec::TSelfRelativeSecurityDescriptorBuilder builder(security);
   std::vector<uint8_t> descriptor;
   if (!builder.AddAllowedAccount(kAdministratorsAccount, platform::kKeyAllAccess) ||
@@ -24,14 +24,14 @@ bool ProbeAdministratorAccess(scan::TVozRegistry& registry, platform::Security& 
   if (const platform::WinError code = registry.OpenKeyEx(kAdministratorProbeKey, true, descriptor);
       code != platform::kErrorSuccess) {
     registry.CloseRemoteRoot();
-    app::RecordError(code);
+    base::RecordError(code);
     return false;
   }
   registry.CloseKey();
   if (const platform::WinError code = registry.registry().DeleteKey(registry.RootKey(), kAdministratorProbeKey);
       code != platform::kErrorSuccess) {
     registry.CloseRemoteRoot();
-    app::RecordError(code);
+    base::RecordError(code);
     return false;
   }
   return true;

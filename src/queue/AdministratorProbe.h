@@ -3,7 +3,7 @@
 // "Software" of its HKEY_LOCAL_MACHINE with a security descriptor that gives full access
 // to the administrators and the system, then delete it again.
 #include "platform/Security.h"
-#include "scan/TVozRegistry.h"
+#include "registry/TVozRegistry.h"
 
 namespace queue {
 
@@ -14,6 +14,6 @@ inline constexpr char kAdministratorProbeKey[] =
 // `registry` has its root connected to the machine's HKEY_LOCAL_MACHINE. True when the key
 // could be created and deleted; otherwise the reason is recorded and, when the key could
 // not be created or deleted, the remote root closed.
-bool ProbeAdministratorAccess(scan::TVozRegistry& registry, platform::Security& security);
+bool ProbeAdministratorAccess(registry::TVozRegistry& registry, platform::Security& security);
 
 }  // namespace queue

@@ -4,9 +4,9 @@
 
 #include "queue/AdministratorProbe.h"
 #include "queue/NetConnection.h"
-#include "scan/RegistryContext.h"
-#include "scan/RegistryVOZ.h"
-#include "scan/TVozRegistry.h"
+#include "registry/RegistryContext.h"
+#include "registry/RegistryVOZ.h"
+#include "registry/TVozRegistry.h"
 
 namespace queue {
 
@@ -15,15 +15,15 @@ namespace {
 // Read access plus setting values and creating keys: what the administrator probe needs.
 constexpr platform::RegSam kProbeAccess = 0x2001F;
 
-bool TryConnect(const platform::Network& network, scan::TVozRegistry& registry, std::string_view machine,
+bool TryConnect(const platform::Network& network, registry::TVozRegistry& registry, std::string_view machine,
                 bool skipAdminCheck, const AltConnectOptions& options) {
   registry.CloseRemoteRoot();
   registry.SetRootKey(platform::kHkeyLocalMachine);
-  if (!registry.Connect(scan::MachineToUnc(machine))) return false;
+  if (!registry.Connect(registry::MachineToUnc(machine))) return false;
   if (options.localSystemIsNt) return true;
   // Windows 6.0 is probed even when asked to skip the probe.
-  scan::WindowsVersion version;
-  if (skipAdminCheck && !(scan::ReadWindowsVersion(registry.context(), registry.RootKey(), version) &&
+  registry::WindowsVersion version;
+  if (skipAdminCheck && !(registry::ReadWindowsVersion(registry.context(), registry.RootKey(), version) &&
                           version.major == 6 && version.minor == 0)) {
     return true;
   }
@@ -36,9 +36,9 @@ bool ConnectWithAltCredentials(const platform::Network& network, std::string_vie
                                const TAltCredentials& credentials, bool skipAdminCheck, int& usedIndex,
                                const AltConnectOptions& options) {
   usedIndex = -1;
-  const scan::RegistryContext context(network, options.timeout);
+  const registry::RegistryContext context(network, options.timeout);
   // The destructor closes a connected root: nobody uses it after the answer.
-  scan::TVozRegistry registry(context, kProbeAccess);
+  registry::TVozRegistry registry(context, kProbeAccess);
   if (TryConnect(network, registry, machine, skipAdminCheck, options)) return true;
   for (size_t i = 0; i < credentials.size(); ++i) {
     CancelNetConnection(*network.connections, machine, true);

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "platform/posix/FileDescriptor.h"
 #include "platform/userreg/UserRegistry.h"
 
@@ -57,7 +57,7 @@ AltCredentialKey::~AltCredentialKey() {
 const AltCredentialKey::Key* AltCredentialKey::Get(bool create) {
   if (key_) return &*key_;
   if (!sodiumReady_) {
-    app::RecordErrorText(kNoCrypto);
+    base::RecordErrorText(kNoCrypto);
     return nullptr;
   }
   const std::string name = path_.string();
@@ -66,20 +66,20 @@ const AltCredentialKey::Key* AltCredentialKey::Get(bool create) {
     if (fd.get() >= 0) {
       struct stat info {};
       if (::fstat(fd.get(), &info) != 0) {
-        app::RecordErrorFmt(kKeyUnreadable, name.c_str(), Reason(errno).c_str());
+        base::RecordErrorFmt(kKeyUnreadable, name.c_str(), Reason(errno).c_str());
         return nullptr;
       }
       if (!S_ISREG(info.st_mode) || info.st_size != static_cast<off_t>(Key{}.size())) {
-        app::RecordErrorFmt(kKeyMalformed, name.c_str());
+        base::RecordErrorFmt(kKeyMalformed, name.c_str());
         return nullptr;
       }
       if ((info.st_mode & 077) != 0 || info.st_uid != ::geteuid()) {
-        app::RecordErrorFmt(kKeyNotPrivate, name.c_str());
+        base::RecordErrorFmt(kKeyNotPrivate, name.c_str());
         return nullptr;
       }
       Key key{};
       if (::read(fd.get(), key.data(), key.size()) != static_cast<ssize_t>(key.size())) {
-        app::RecordErrorFmt(kKeyUnreadable, name.c_str(), Reason(errno).c_str());
+        base::RecordErrorFmt(kKeyUnreadable, name.c_str(), Reason(errno).c_str());
         return nullptr;
       }
       key_ = key;
@@ -87,24 +87,24 @@ const AltCredentialKey::Key* AltCredentialKey::Get(bool create) {
       return &*key_;
     }
     if (errno != ENOENT) {
-      app::RecordErrorFmt(kKeyUnreadable, name.c_str(), Reason(errno).c_str());
+      base::RecordErrorFmt(kKeyUnreadable, name.c_str(), Reason(errno).c_str());
       return nullptr;
     }
     if (!create) {
-      app::RecordErrorFmt(kKeyUnreadable, name.c_str(), Reason(ENOENT).c_str());
+      base::RecordErrorFmt(kKeyUnreadable, name.c_str(), Reason(ENOENT).c_str());
       return nullptr;
     }
     // A new key goes into a private temporary file that is then linked into place, so a
     // crash never leaves half a key, and of two programs making one at once the second
     // takes the first one's key.
     if (!MakePrivateFolders(path_.parent_path())) {
-      app::RecordErrorFmt(kKeyNotCreated, name.c_str(), Reason(errno).c_str());
+      base::RecordErrorFmt(kKeyNotCreated, name.c_str(), Reason(errno).c_str());
       return nullptr;
     }
     std::string temp = name + ".XXXXXX";
     const platform::FileDescriptor out(::mkstemp(temp.data()));  // 0600
     if (out.get() < 0) {
-      app::RecordErrorFmt(kKeyNotCreated, name.c_str(), Reason(errno).c_str());
+      base::RecordErrorFmt(kKeyNotCreated, name.c_str(), Reason(errno).c_str());
       return nullptr;
     }
     Key key{};
@@ -118,7 +118,7 @@ const AltCredentialKey::Key* AltCredentialKey::Get(bool create) {
     sodium_memzero(key.data(), key.size());
     ::unlink(temp.c_str());
     if (error != 0) {
-      app::RecordErrorFmt(kKeyNotCreated, name.c_str(), Reason(error).c_str());
+      base::RecordErrorFmt(kKeyNotCreated, name.c_str(), Reason(error).c_str());
       return nullptr;
     }
   }
@@ -145,7 +145,7 @@ std::optional<std::string> AltCredentialKey::Seal(std::string_view clear, size_t
 
 std::optional<std::string> AltCredentialKey::Open(std::string_view sealed) {
   if (!IsSealedAltPassword(sealed)) {
-    app::RecordErrorText(kSealNotOpened);
+    base::RecordErrorText(kSealNotOpened);
     return std::nullopt;
   }
   sealed.remove_prefix(1);
@@ -154,7 +154,7 @@ std::optional<std::string> AltCredentialKey::Open(std::string_view sealed) {
   const bool decoded = !sealed.empty() && sodium_base642bin(box.data(), box.size(), sealed.data(), sealed.size(), "\r\n", &boxSize,
                                          nullptr, sodium_base64_VARIANT_ORIGINAL) == 0;
   if (!decoded || boxSize < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
-    app::RecordErrorText(kSealNotOpened);
+    base::RecordErrorText(kSealNotOpened);
     return std::nullopt;
   }
   std::lock_guard lock(mutex_);
@@ -163,7 +163,7 @@ std::optional<std::string> AltCredentialKey::Open(std::string_view sealed) {
   std::string clear(boxSize - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
   if (crypto_secretbox_open_easy(reinterpret_cast<uint8_t*>(clear.data()), box.data() + crypto_secretbox_NONCEBYTES,
                                  boxSize - crypto_secretbox_NONCEBYTES, box.data(), key->data()) != 0) {
-    app::RecordErrorText(kSealNotOpened);
+    base::RecordErrorText(kSealNotOpened);
     return std::nullopt;
   }
   return clear;

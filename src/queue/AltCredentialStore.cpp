@@ -2,29 +2,29 @@
 
 #include <exception>
 
-#include "app/AppPaths.h"
-#include "app/LastError.h"
-#include "app/TableFile.h"
+#include "base/AppPaths.h"
+#include "base/LastError.h"
 #include "queue/AltPasswordCodec.h"
+#include "tables/TableFile.h"
 
 namespace queue {
 
 namespace fs = std::filesystem;
 
-fs::path AltCredentialStore::DefaultFile() { return app::AppPaths::ApplicationFolder() / kAltCredentialsFileName; }
+fs::path AltCredentialStore::DefaultFile() { return base::AppPaths::ApplicationFolder() / kAltCredentialsFileName; }
 
 AltCredentialStore::AltCredentialStore(fs::path file, fs::path keyFile)
     : file_(std::move(file)), table_(AltCredentialsLayout()), key_(std::move(keyFile)) {}
 
 bool AltCredentialStore::Load() {
   try {
-    app::TableFileContents contents = app::ReadTableFile(file_, &table_.Fields());
-    app::DataTable::UpdateGuard guard(table_);
+    tables::TableFileContents contents = tables::ReadTableFile(file_, &table_.Fields());
+    tables::DataTable::UpdateGuard guard(table_);
     table_.Empty();
     table_.AppendLoaded(std::move(contents.rows));
     return true;
   } catch (const std::exception& e) {
-    app::RecordErrorText(e.what());
+    base::RecordErrorText(e.what());
     return false;
   }
 }
@@ -32,17 +32,17 @@ bool AltCredentialStore::Load() {
 bool AltCredentialStore::Save() {
   try {
     const size_t passwordField = table_.FieldIndex(kAltPasswordField);
-    for (const app::Row& row : table_.Rows()) {
+    for (const tables::Row& row : table_.Rows()) {
       const std::string_view stored = row.Text(passwordField);
       if (IsSealedAltPassword(stored)) continue;
       if (const auto sealed = key_.Seal(DecodeAltPassword(stored), kAltPasswordChars)) {
         table_.Update(row.GetBookmark(), {{kAltPasswordField, *sealed}});
       }
     }
-    app::SaveTableFile(table_, file_, app::FileAccess::OwnerOnly);
+    tables::SaveTableFile(table_, file_, base::FileAccess::OwnerOnly);
     return true;
   } catch (const std::exception& e) {
-    app::RecordErrorText(e.what());
+    base::RecordErrorText(e.what());
     return false;
   }
 }

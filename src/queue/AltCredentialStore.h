@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/DataTable.h"
 #include "queue/AltCredentialKey.h"
 #include "queue/AltCredentialTable.h"
+#include "tables/DataTable.h"
 
 namespace queue {
 
@@ -33,8 +33,8 @@ class AltCredentialStore {
   explicit AltCredentialStore(std::filesystem::path file = DefaultFile(),
                               std::filesystem::path keyFile = AltCredentialKey::DefaultPath());
 
-  app::DataTable& Table() { return table_; }
-  const app::DataTable& Table() const { return table_; }
+  tables::DataTable& Table() { return table_; }
+  const tables::DataTable& Table() const { return table_; }
   const std::filesystem::path& File() const { return file_; }
 
   // Replaces the list with the file's rows. False when the file is missing or cannot be
@@ -54,7 +54,7 @@ class AltCredentialStore {
 
  private:
   std::filesystem::path file_;
-  app::DataTable table_;
+  tables::DataTable table_;
   AltCredentialKey key_;
 };
 

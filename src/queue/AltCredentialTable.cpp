@@ -2,18 +2,18 @@
 
 namespace queue {
 
-app::TableLayout AltCredentialsLayout() {
+tables::TableLayout AltCredentialsLayout() {
   return {kAltCredentialsTableName,
           {
-              {kAltDomainField, app::FieldType::String, kAltDomainChars, "Domain/Workgroup"},
-              {kAltUserNameField, app::FieldType::String, kAltUserNameChars, "Username"},
-              {kAltPasswordField, app::FieldType::String, kAltPasswordChars, "Password"},
-              {kAltDescriptionField, app::FieldType::String, kAltDescriptionChars, "Description"},
+              {kAltDomainField, tables::FieldType::String, kAltDomainChars, "Domain/Workgroup"},
+              {kAltUserNameField, tables::FieldType::String, kAltUserNameChars, "Username"},
+              {kAltPasswordField, tables::FieldType::String, kAltPasswordChars, "Password"},
+              {kAltDescriptionField, tables::FieldType::String, kAltDescriptionChars, "Description"},
           }};
 }
 
-std::optional<AltCredential> FindAltCredential(const app::DataTable& table, std::string_view domain) {
-  const app::Row row = table.Locate({{kAltDomainField, domain}}, {.caseInsensitive = true});
+std::optional<AltCredential> FindAltCredential(const tables::DataTable& table, std::string_view domain) {
+  const tables::Row row = table.Locate({{kAltDomainField, domain}}, {.caseInsensitive = true});
   if (!row) return std::nullopt;
   const auto text = [&](const char* field) { return std::string(row.Text(table.FieldIndex(field))); };
   return AltCredential{text(kAltDomainField), text(kAltUserNameField), text(kAltPasswordField),

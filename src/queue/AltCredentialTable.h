@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/DataTable.h"
+#include "tables/DataTable.h"
 
 namespace queue {
 
@@ -21,7 +21,7 @@ inline constexpr int32_t kAltUserNameChars = 150;
 inline constexpr int32_t kAltPasswordChars = 150;
 inline constexpr int32_t kAltDescriptionChars = 255;
 
-app::TableLayout AltCredentialsLayout();
+tables::TableLayout AltCredentialsLayout();
 
 struct AltCredential {
   std::string domain;
@@ -32,6 +32,6 @@ struct AltCredential {
 
 // The first row whose Domain equals `domain` ignoring letter case, or none. One lookup of
 // its own: safe while other threads read or change the table.
-std::optional<AltCredential> FindAltCredential(const app::DataTable& table, std::string_view domain);
+std::optional<AltCredential> FindAltCredential(const tables::DataTable& table, std::string_view domain);
 
 }  // namespace queue

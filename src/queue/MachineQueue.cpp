@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "app/Format.h"
-#include "app/ResultTables.h"
+#include "base/Format.h"
 #include "discovery/IpRangeWalk.h"
 #include "platform/Ipv4Address.h"
 #include "platform/RegName.h"
+#include "tables/ResultTables.h"
 
 namespace queue {
 
@@ -46,12 +46,10 @@ std::vector<std::string_view> Lines(std::string_view text) {
 
 }  // namespace
 
-MachineQueue::MachineQueue(app::DataTable& serviceInstall, app::Dialogs& dialogs)
+MachineQueue::MachineQueue(tables::DataTable& serviceInstall, base::Dialogs& dialogs)
     : table_(serviceInstall), dialogs_(dialogs), list_(serviceInstall, dialogs, kMachineQueueFiles) {}
 
-std::string MachineQueue::QueuedText() const {
-  return app::Format("Queued: %d", static_cast<int>(table_.RowCount()));
-}
+std::string MachineQueue::QueuedText() const { return base::Format("Queued: %d", static_cast<int>(table_.RowCount())); }
 
 QueueMenuState MachineQueue::MenuState(size_t selectedRows) const {
   QueueMenuState state;
@@ -73,10 +71,10 @@ void MachineQueue::Append(std::string_view provider, std::string_view domain, st
 
 bool MachineQueue::AddComputers(const AddComputersRequest& request) {
   if (request.provider.empty() || request.domain.empty() || request.names.empty()) {
-    dialogs_.ShowCustomMessage(kFillRequiredFields, kFillRequiredFieldsTitle, app::CustomIcon::Error, 2, false);
+    dialogs_.ShowCustomMessage(kFillRequiredFields, kFillRequiredFieldsTitle, base::CustomIcon::Error, 2, false);
     return false;
   }
-  app::DataTable::UpdateGuard updates(table_);
+  tables::DataTable::UpdateGuard updates(table_);
   if (request.emptyQueueFirst) table_.Empty();
   for (std::string_view line : Lines(request.names)) {
     if (IsBlank(line)) continue;
@@ -93,15 +91,15 @@ bool MachineQueue::AddIpRange(const AddIpRangeRequest& request) {
   const auto to = platform::ParseIpv4(toText);
   // An address that is incomplete or the "no address" value is no range either.
   if (!from || !to || *from == platform::kInaddrNone || *to == platform::kInaddrNone) {
-    dialogs_.ShowCustomMessage(kNotAValidRange, kRangeInvalidTitle, app::CustomIcon::Error, 2, false);
+    dialogs_.ShowCustomMessage(kNotAValidRange, kRangeInvalidTitle, base::CustomIcon::Error, 2, false);
     return false;
   }
   if (*from <= *to && to->value - from->value >= kMaxRangeAddresses) {
-    dialogs_.ShowCustomMessage(app::Format(kRangeTooLarge, to->value - from->value + 1, kMaxRangeAddresses),
-                               kRangeInvalidTitle, app::CustomIcon::Error, 2, false);
+    dialogs_.ShowCustomMessage(base::Format(kRangeTooLarge, to->value - from->value + 1, kMaxRangeAddresses),
+                               kRangeInvalidTitle, base::CustomIcon::Error, 2, false);
     return false;
   }
-  app::DataTable::UpdateGuard updates(table_);
+  tables::DataTable::UpdateGuard updates(table_);
   if (request.emptyQueueFirst) table_.Empty();
   const std::string_view domain = request.domain.empty() ? kEmptyRangeDomain : std::string_view(request.domain);
   discovery::IpRangeCursor cursor;
@@ -115,7 +113,7 @@ bool MachineQueue::IsQueued(std::string_view domainName, std::string_view machin
 }
 
 size_t MachineQueue::DropMachines(std::span<const QueueCandidate> machines) {
-  app::DataTable::UpdateGuard updates(table_);
+  tables::DataTable::UpdateGuard updates(table_);
   size_t added = 0;
   for (const QueueCandidate& m : machines) {
     if (m.unreachable || IsQueued(m.domainName, m.machineName)) continue;
@@ -126,7 +124,7 @@ size_t MachineQueue::DropMachines(std::span<const QueueCandidate> machines) {
 }
 
 size_t MachineQueue::AddActiveMachines(std::span<const QueueCandidate> machines) {
-  app::DataTable::UpdateGuard updates(table_);
+  tables::DataTable::UpdateGuard updates(table_);
   size_t added = 0;
   for (const QueueCandidate& m : machines) {
     if (IsQueued(m.domainName, m.machineName)) continue;
@@ -136,21 +134,21 @@ size_t MachineQueue::AddActiveMachines(std::span<const QueueCandidate> machines)
   return added;
 }
 
-void MachineQueue::RefillFromFailedComputers(const app::DataTable& failedComputers) {
-  using namespace app::failed_computers;
-  const std::vector<app::Row> failed = failedComputers.Rows();
-  app::DataTable::UpdateGuard updates(table_);
+void MachineQueue::RefillFromFailedComputers(const tables::DataTable& failedComputers) {
+  using namespace tables::failed_computers;
+  const std::vector<tables::Row> failed = failedComputers.Rows();
+  tables::DataTable::UpdateGuard updates(table_);
   table_.Empty();
-  for (const app::Row& row : failed)
+  for (const tables::Row& row : failed)
     Append(row.Text(ProviderName), row.Text(DomainName), row.Text(MachineName),
            static_cast<int32_t>(QueueStatus::Unknown));
 }
 
 size_t MachineQueue::RemoveByStatus(QueueStatus status) {
-  std::vector<app::Bookmark> doomed;
-  for (const app::Row& row : table_.Rows())
+  std::vector<tables::Bookmark> doomed;
+  for (const tables::Row& row : table_.Rows())
     if (StatusImageOf(row) == static_cast<int32_t>(status)) doomed.push_back(row.GetBookmark());
-  app::DataTable::UpdateGuard updates(table_);
+  tables::DataTable::UpdateGuard updates(table_);
   return table_.Delete(doomed);
 }
 

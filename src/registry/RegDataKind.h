@@ -2,7 +2,7 @@
 // The registry wrapper's coarse data kind of a value, from its registry type.
 #include "platform/Registry.h"
 
-namespace scan {
+namespace registry {
 
 enum RegDataKind : int { rdUnknown = 0, rdString = 1, rdExpandString = 2, rdInteger = 3, rdBinary = 4 };
 
@@ -22,4 +22,4 @@ constexpr RegDataKind RegDataTypeOf(platform::RegType type) {
   }
 }
 
-}  // namespace scan
+}  // namespace registry

@@ -1,12 +1,12 @@
-#include "scan/RegistryContext.h"
+#include "registry/RegistryContext.h"
 
 #include <stdexcept>
 
 #include "platform/Network.h"
 #include "platform/Registry.h"
-#include "scan/RegistryVOZ.h"
+#include "registry/RegistryVOZ.h"
 
-namespace scan {
+namespace registry {
 
 RegistryContext::RegistryContext(const platform::Network& network, platform::CallTimeout timeout)
     : RegistryContext(network.registry, network.security, timeout) {}
@@ -23,4 +23,4 @@ RegistryContext::RegistryContext(std::shared_ptr<platform::Registry> registry,
   state_ = std::move(state);
 }
 
-}  // namespace scan
+}  // namespace registry

@@ -15,7 +15,7 @@ class Security;
 struct Network;
 }  // namespace platform
 
-namespace scan {
+namespace registry {
 
 class RegistryContext {
  public:
@@ -43,4 +43,4 @@ class RegistryContext {
   std::shared_ptr<const State> state_;
 };
 
-}  // namespace scan
+}  // namespace registry

@@ -1,18 +1,17 @@
-#include "scan/RegistryVOZ.h"
+#include "registry/RegistryVOZ.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 
-#include "app/Format.h"
-#include "app/LastError.h"
+#include "base/Format.h"
+#include "base/LastError.h"
 #include "platform/RegName.h"
 #include "platform/Security.h"
-#include "scan/TVozRegistry.h"
-#include "winsec/AccountLookup.h"
+#include "registry/TVozRegistry.h"
 
-namespace scan {
+namespace registry {
 
 using platform::HKey;
 using platform::WinError;
@@ -102,7 +101,7 @@ bool CanConnectRegistry(const RegistryContext& context, std::string_view machine
   HKey root{};
   const WinError code = ConnectRegistryRaw(context, machine, platform::kHkeyLocalMachine, root);
   if (code != platform::kErrorSuccess) {
-    app::RecordError(code);
+    base::RecordError(code);
     return false;
   }
   context.registry().CloseKey(root);
@@ -142,14 +141,14 @@ bool LastLoggedOnUser(const RegistryContext& context, std::string_view machine, 
   ReadWindowsVersion(context, registry.RootKey(), version);
   if (version.major == 6 && version.minor <= 1) {
     if (!registry.OpenKeyReadOnly(kLogonUiKey)) {
-      app::RecordErrorText(app::Format(kRegistryKeyCannotBeOpened, kLogonUiReportedParent, kLogonUiReportedKey));
+      base::RecordErrorText(base::Format(kRegistryKeyCannotBeOpened, kLogonUiReportedParent, kLogonUiReportedKey));
       return false;
     }
     std::string samUser;
     if (!registry.ReadStringEX(kLastLoggedOnSamUserValue, samUser)) {
       if (!registry.ValueExists(kLastLoggedOnSamUserValue))
-        app::RecordErrorText(
-            app::Format(kRegistryValueDoesNotExist, registry.CurrentPath().c_str(), kLastLoggedOnSamUserValue));
+        base::RecordErrorText(
+            base::Format(kRegistryValueDoesNotExist, registry.CurrentPath().c_str(), kLastLoggedOnSamUserValue));
       return false;
     }
     const size_t slash = samUser.find('\\');
@@ -164,7 +163,7 @@ bool LastLoggedOnUser(const RegistryContext& context, std::string_view machine, 
     const bool hasDomain = registry.ReadStringEX(kDefaultDomainNameValue, domain);
     found = hasUser && hasDomain;
   }
-  if (!found) app::RecordErrorText(kNoDefaultUserDomain);
+  if (!found) base::RecordErrorText(kNoDefaultUserDomain);
   return found;
 }
 
@@ -172,7 +171,7 @@ bool UserHiveLoaded(const RegistryContext& context, std::string_view machine, st
   HKey users{};
   WinError code = ConnectRegistryRaw(context, machine, platform::kHkeyUsers, users);
   if (code != platform::kErrorSuccess) {
-    app::RecordError(code);
+    base::RecordError(code);
     return false;
   }
   HKey key{};
@@ -180,28 +179,9 @@ bool UserHiveLoaded(const RegistryContext& context, std::string_view machine, st
   if (code == platform::kErrorSuccess)
     context.registry().CloseKey(key);
   else if (code != platform::kErrorFileNotFound)
-    app::RecordError(code);
+    base::RecordError(code);
   context.registry().CloseKey(users);
   return code == platform::kErrorSuccess;
-}
-
-std::string CurrentUserHiveSid(const RegistryContext& context, std::string_view machine) {
-  std::string user;
-  std::string domain;
-  if (!LastLoggedOnUser(context, machine, user, domain)) return {};
-  std::string sid;
-  platform::Security* security = context.security();
-  if (!security || !winsec::AccountSidText(*security, context.localComputerName(), machine, domain + "\\" + user, sid,
-                                           context.callTimeout()))
-    return {};
-
-  WindowsVersion version;
-  {
-    TVozRegistry registry(context, platform::kKeyRead);
-    if (ConnectLocalMachine(registry, machine)) ReadWindowsVersion(context, registry.RootKey(), version);
-  }
-  const std::string hiveKey = version.major == 4 ? sid : sid + kHiveClassesSuffix;
-  return UserHiveLoaded(context, machine, hiveKey) ? sid : std::string{};
 }
 
 bool LoadedUserProfiles(const RegistryContext& context, std::string_view machine, std::vector<std::string>& sids) {
@@ -263,4 +243,4 @@ bool MachineKind(const RegistryContext& context, std::string_view machine, std::
   return true;
 }
 
-}  // namespace scan
+}  // namespace registry

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/Registry.h"
-#include "scan/RegistryContext.h"
+#include "registry/RegistryContext.h"
 
-namespace scan {
+namespace registry {
 
 // The root handle of HKEY_DYN_DATA, the one predefined root the platform does not name.
 inline constexpr platform::HKey kHkeyDynData{0x80000006};
@@ -77,9 +77,6 @@ bool ReadWindowsVersion(const RegistryContext& context, platform::HKey localMach
 bool LastLoggedOnUser(const RegistryContext& context, std::string_view machine, std::string& user, std::string& domain);
 // True when `keyName` opens below the machine's HKEY_USERS.
 bool UserHiveLoaded(const RegistryContext& context, std::string_view machine, std::string_view keyName);
-// The SID text of the machine's last logged-on user when that user's hive is loaded; empty
-// otherwise. This is how another machine's HKEY_CURRENT_USER is reached (below HKEY_USERS).
-std::string CurrentUserHiveSid(const RegistryContext& context, std::string_view machine);
 // The SIDs of HKEY_USERS (in its order) that are account SIDs with a profile.
 bool LoadedUserProfiles(const RegistryContext& context, std::string_view machine, std::vector<std::string>& sids);
 // A SID-shaped name: begins with "S-", holds no ".default" or "classes" (in any case),
@@ -92,4 +89,4 @@ bool PhysicalMemoryMB(const RegistryContext& context, std::string_view machine, 
 // kMachineKindLaptop, kMachineKindWorkstation or kMachineKindServer.
 bool MachineKind(const RegistryContext& context, std::string_view machine, std::string& kind);
 
-}  // namespace scan
+}  // namespace registry

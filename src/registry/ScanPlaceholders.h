@@ -2,7 +2,7 @@
 // Texts shown in result rows in place of data that could not be read.
 #include <string_view>
 
-namespace scan {
+namespace registry {
 
 // The product key or product ID could not be read.
 inline constexpr std::string_view kRegistryInfoUnavailable = "Registry info unavailable";
@@ -13,4 +13,4 @@ inline constexpr std::string_view kProductNameNotAvailable = "Product Name N/A";
 // Shown in a known license names row instead of kNoFetch.
 inline constexpr std::string_view kFailedToReadData = "Failed to Read Data";
 
-}  // namespace scan
+}  // namespace registry

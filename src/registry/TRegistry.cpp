@@ -1,11 +1,11 @@
-#include "scan/TRegistry.h"
+#include "registry/TRegistry.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/Format.h"
+#include "base/Format.h"
 
-namespace scan {
+namespace registry {
 
 using platform::HKey;
 using platform::RegData;
@@ -23,7 +23,7 @@ constexpr RegSam kReadOnlyAccess[] = {
 constexpr RegSam kWow64Bits = platform::kKeyWow64_64Key | platform::kKeyWow64_32Key;
 
 [[noreturn]] void Throw(const char* format, std::string_view name) {
-  throw ERegistryException(app::Format(format, std::string(name).c_str()));
+  throw ERegistryException(base::Format(format, std::string(name).c_str()));
 }
 
 }  // namespace
@@ -186,4 +186,4 @@ bool TRegistry::HasSubKeys() {
   return GetKeyInfo(info) && info.numSubKeys > 0;
 }
 
-}  // namespace scan
+}  // namespace registry

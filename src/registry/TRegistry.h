@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/Registry.h"
-#include "scan/RegDataKind.h"
+#include "registry/RegDataKind.h"
 
-namespace scan {
+namespace registry {
 
 class ERegistryException : public std::runtime_error {
  public:
@@ -114,4 +114,4 @@ class TRegistry {
   platform::RegSam access_;
 };
 
-}  // namespace scan
+}  // namespace registry

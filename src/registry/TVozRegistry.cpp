@@ -1,13 +1,13 @@
-#include "scan/TVozRegistry.h"
+#include "registry/TVozRegistry.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/Format.h"
-#include "app/LastError.h"
-#include "scan/RegistryVOZ.h"
+#include "base/Format.h"
+#include "base/LastError.h"
+#include "registry/RegistryVOZ.h"
 
-namespace scan {
+namespace registry {
 
 using platform::HKey;
 using platform::RegData;
@@ -30,7 +30,7 @@ bool TVozRegistry::Connect(std::string_view machine) {
   HKey remote{};
   const platform::WinError code = registry().ConnectRegistry(machine, RootKey(), remote, context_.callTimeout());
   if (code != platform::kErrorSuccess) {
-    app::RecordError(code);
+    base::RecordError(code);
     return false;
   }
   SetRootKey(remote);
@@ -54,7 +54,7 @@ bool TVozRegistry::ReadBinaryEx(std::string_view name, std::vector<uint8_t>& dat
   RegData value;
   if (QueryValue(name, value) != platform::kErrorSuccess) {
     size = -1;
-    app::RecordErrorText(app::Format(kFailedToGetData, std::string(name).c_str()));
+    base::RecordErrorText(base::Format(kFailedToGetData, std::string(name).c_str()));
     return false;
   }
   type = value.type;
@@ -70,7 +70,7 @@ bool TVozRegistry::ReadStringEX(std::string_view name, std::string& text) {
   if (value.bytes.empty()) return true;
   const RegDataKind kind = RegDataTypeOf(value.type);
   if (kind != rdString && kind != rdExpandString) {
-    app::RecordErrorText(app::Format(kReadStringExError, CurrentPath().c_str(), std::string(name).c_str()));
+    base::RecordErrorText(base::Format(kReadStringExError, CurrentPath().c_str(), std::string(name).c_str()));
     return false;
   }
   const auto* bytes = reinterpret_cast<const char*>(value.bytes.data());
@@ -82,11 +82,11 @@ bool TVozRegistry::ReadIntegerEX(std::string_view name, int32_t& number) {
   RegData value;
   if (QueryValue(name, value) != platform::kErrorSuccess) return false;
   if (RegDataTypeOf(value.type) != rdInteger) {
-    app::RecordErrorText(app::Format(kReadIntegerExError, CurrentPath().c_str(), std::string(name).c_str()));
+    base::RecordErrorText(base::Format(kReadIntegerExError, CurrentPath().c_str(), std::string(name).c_str()));
     return false;
   }
   if (value.bytes.size() != sizeof number) {
-    app::RecordErrorText(app::Format(kFailedToGetData, std::string(name).c_str()));
+    base::RecordErrorText(base::Format(kFailedToGetData, std::string(name).c_str()));
     return false;
   }
   std::memcpy(&number, value.bytes.data(), sizeof number);
@@ -98,4 +98,4 @@ platform::WinError TVozRegistry::OpenKeyEx(std::string_view path, bool create,
   return OpenKeyCode(path, create, securityDescriptor);
 }
 
-}  // namespace scan
+}  // namespace registry

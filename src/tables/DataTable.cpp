@@ -1,13 +1,13 @@
-#include "app/DataTable.h"
+#include "tables/DataTable.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
 
-#include "app/TableFilter.h"
-#include "app/Utf8Text.h"
+#include "base/Utf8Text.h"
+#include "tables/TableFilter.h"
 
-namespace app {
+namespace tables {
 
 namespace {
 
@@ -29,8 +29,8 @@ class RefBuffer {
 
 bool TextMatches(std::string_view text, std::string_view key, const LocateOptions& options) {
   if (!options.caseInsensitive) return options.partialKey ? text.starts_with(key) : text == key;
-  if (!options.partialKey) return EqualsIgnoreCase(text, key);
-  return Utf8Lower(text).starts_with(Utf8Lower(key));
+  if (!options.partialKey) return base::EqualsIgnoreCase(text, key);
+  return base::Utf8Lower(text).starts_with(base::Utf8Lower(key));
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ DataTable::DataTable(TableLayout layout) : layout_(std::move(layout)), nextId_(l
     if (f.type == FieldType::String && f.size < 1)
       throw TableError("table " + layout_.name + ": the string field \"" + f.name + "\" needs a size");
     for (size_t j = 0; j < i; ++j)
-      if (EqualsIgnoreCase(layout_.fields[j].name, f.name))
+      if (base::EqualsIgnoreCase(layout_.fields[j].name, f.name))
         throw TableError("table " + layout_.name + ": the field \"" + f.name + "\" is defined twice");
     if (f.type == FieldType::AutoInc && !autoInc_) autoInc_ = i;
   }
@@ -70,7 +70,7 @@ std::optional<size_t> DataTable::FindField(std::string_view name) const {
   for (size_t i = 0; i < layout_.fields.size(); ++i)  // the usual spelling first: appends look up every name
     if (layout_.fields[i].name == name) return i;
   for (size_t i = 0; i < layout_.fields.size(); ++i)
-    if (EqualsIgnoreCase(layout_.fields[i].name, name)) return i;
+    if (base::EqualsIgnoreCase(layout_.fields[i].name, name)) return i;
   return std::nullopt;
 }
 
@@ -496,4 +496,4 @@ void DataTable::RemoveObserver(TableObserver* observer) {
   std::erase(observers_, observer);
 }
 
-}  // namespace app
+}  // namespace tables

@@ -26,10 +26,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/FieldValue.h"
-#include "app/Row.h"
+#include "tables/FieldValue.h"
+#include "tables/Row.h"
 
-namespace app {
+namespace tables {
 
 class TableFilter;
 
@@ -213,4 +213,4 @@ class DataTable {
   bool changedWhileSuspended_ = false;  // guarded by opMutex_
 };
 
-}  // namespace app
+}  // namespace tables

@@ -1,10 +1,10 @@
-#include "app/ExtendedFloat.h"
+#include "tables/ExtendedFloat.h"
 
 #include <bit>
 #include <cmath>
 #include <limits>
 
-namespace app {
+namespace tables {
 
 namespace {
 constexpr int kDoubleBias = 1023;
@@ -59,4 +59,4 @@ double DecodeExtended(std::span<const uint8_t, 10> bytes) {
   return negative ? -magnitude : magnitude;
 }
 
-}  // namespace app
+}  // namespace tables

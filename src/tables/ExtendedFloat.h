@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <span>
 
-namespace app {
+namespace tables {
 
 std::array<uint8_t, 10> EncodeExtended(double value);
 double DecodeExtended(std::span<const uint8_t, 10> bytes);
 
-}  // namespace app
+}  // namespace tables

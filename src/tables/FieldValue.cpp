@@ -1,11 +1,11 @@
-#include "app/FieldValue.h"
+#include "tables/FieldValue.h"
 
 #include <array>
 #include <charconv>
 
-#include "app/Utf8Text.h"
+#include "base/Utf8Text.h"
 
-namespace app {
+namespace tables {
 
 namespace {
 constexpr std::array<std::string_view, 7> kTypeNames = {"AutoInc", "Integer", "String", "Boolean",
@@ -69,9 +69,9 @@ bool Value::AsBool() const {
   const auto* p = std::get_if<bool>(&v_);
   return p && *p;
 }
-DateTime Value::AsDate() const {
-  const auto* p = std::get_if<DateTime>(&v_);
-  return p ? *p : DateTime{};
+base::DateTime Value::AsDate() const {
+  const auto* p = std::get_if<base::DateTime>(&v_);
+  return p ? *p : base::DateTime{};
 }
 std::string_view Value::AsText() const {
   const auto* p = std::get_if<std::string>(&v_);
@@ -105,9 +105,9 @@ bool ValueRef::AsBool() const {
   const auto* p = std::get_if<bool>(&v_);
   return p && *p;
 }
-DateTime ValueRef::AsDate() const {
-  const auto* p = std::get_if<DateTime>(&v_);
-  return p ? *p : DateTime{};
+base::DateTime ValueRef::AsDate() const {
+  const auto* p = std::get_if<base::DateTime>(&v_);
+  return p ? *p : base::DateTime{};
 }
 std::string_view ValueRef::AsText() const {
   const auto* p = std::get_if<std::string_view>(&v_);
@@ -123,7 +123,7 @@ std::string ValueText(const ValueRef& value, FieldType type) {
     case ValueKind::Boolean:
       return value.AsBool() ? "True" : "False";
     case ValueKind::Date:
-      return type == FieldType::Date ? FormatDate(value.AsDate()) : FormatDateTime(value.AsDate());
+      return type == FieldType::Date ? base::FormatDate(value.AsDate()) : base::FormatDateTime(value.AsDate());
     case ValueKind::Text:
       break;
   }
@@ -141,12 +141,12 @@ std::optional<Value> ValueFromText(std::string_view text, FieldType type) {
     }
     case ValueKind::Boolean:
       for (std::string_view t : {"true", "1", "yes"})
-        if (EqualsIgnoreCase(text, t)) return Value(true);
+        if (base::EqualsIgnoreCase(text, t)) return Value(true);
       for (std::string_view f : {"false", "0", "no"})
-        if (EqualsIgnoreCase(text, f)) return Value(false);
+        if (base::EqualsIgnoreCase(text, f)) return Value(false);
       return std::nullopt;
     case ValueKind::Date:
-      if (auto date = ParseDateTime(text)) return Value(*date);
+      if (auto date = base::ParseDateTime(text)) return Value(*date);
       return std::nullopt;
     case ValueKind::Null:
     case ValueKind::Text:
@@ -155,4 +155,4 @@ std::optional<Value> ValueFromText(std::string_view text, FieldType type) {
   return Value(std::string(text));
 }
 
-}  // namespace app
+}  // namespace tables

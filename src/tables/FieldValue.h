@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 
-namespace app {
+namespace tables {
 
 enum class FieldType : uint8_t { AutoInc, Integer, String, Boolean, Date, DateTime, Memo };
 
@@ -56,7 +56,7 @@ class Value {
   Value() = default;
   Value(int32_t v) : v_(v) {}
   Value(bool v) : v_(v) {}
-  Value(DateTime v) : v_(v) {}
+  Value(base::DateTime v) : v_(v) {}
   Value(std::string v) : v_(std::move(v)) {}
   Value(std::string_view v) : v_(std::string(v)) {}
   Value(const char* v) : v_(std::string(v)) {}
@@ -67,13 +67,13 @@ class Value {
   // The value, or 0 / false / day 0 / "" when it holds another kind or none.
   int32_t AsInt() const;
   bool AsBool() const;
-  DateTime AsDate() const;
+  base::DateTime AsDate() const;
   std::string_view AsText() const;
 
   friend bool operator==(const Value&, const Value&) = default;
 
  private:
-  std::variant<std::monostate, int32_t, bool, DateTime, std::string> v_;
+  std::variant<std::monostate, int32_t, bool, base::DateTime, std::string> v_;
 };
 
 // A field value that only looks at text owned elsewhere: cheap to hand to a table, which
@@ -83,7 +83,7 @@ class ValueRef {
   ValueRef() = default;
   ValueRef(int32_t v) : v_(v) {}
   ValueRef(bool v) : v_(v) {}
-  ValueRef(DateTime v) : v_(v) {}
+  ValueRef(base::DateTime v) : v_(v) {}
   ValueRef(std::string_view v) : v_(v) {}
   ValueRef(const std::string& v) : v_(std::string_view(v)) {}
   ValueRef(const char* v) : v_(std::string_view(v)) {}
@@ -94,11 +94,11 @@ class ValueRef {
   bool IsNull() const { return v_.index() == 0; }
   int32_t AsInt() const;
   bool AsBool() const;
-  DateTime AsDate() const;
+  base::DateTime AsDate() const;
   std::string_view AsText() const;
 
  private:
-  std::variant<std::monostate, int32_t, bool, DateTime, std::string_view> v_;
+  std::variant<std::monostate, int32_t, bool, base::DateTime, std::string_view> v_;
 };
 
 // The value as text, the way exports and views show it: integers in decimal, "True" /
@@ -110,4 +110,4 @@ std::string ValueText(const ValueRef& value, FieldType type);
 // the text is no value of that type.
 std::optional<Value> ValueFromText(std::string_view text, FieldType type);
 
-}  // namespace app
+}  // namespace tables

@@ -1,11 +1,11 @@
-#include "app/ListCommands.h"
+#include "tables/ListCommands.h"
 
-#include "app/AppTexts.h"
-#include "app/TableFile.h"
+#include "base/AppTexts.h"
+#include "tables/TableFile.h"
 
-namespace app {
+namespace tables {
 
-ListCommands::ListCommands(DataTable& table, Dialogs& dialogs, ListFileKind files)
+ListCommands::ListCommands(DataTable& table, base::Dialogs& dialogs, ListFileKind files)
     : table_(table), dialogs_(dialogs), files_(files) {}
 
 ListMenuState ListCommands::MenuState(size_t selectedRows) const {
@@ -32,8 +32,8 @@ bool ListCommands::ClearAll() {
   return true;
 }
 
-FileDialogOptions ListCommands::DialogOptions(bool save) const {
-  FileDialogOptions options{std::string(files_.filter), std::string(files_.ext)};
+base::FileDialogOptions ListCommands::DialogOptions(bool save) const {
+  base::FileDialogOptions options{std::string(files_.filter), std::string(files_.ext)};
   if (save) {
     options.confirmOverwrite = files_.confirmOverwrite;
     options.confirmCreate = files_.confirmCreate;
@@ -42,14 +42,14 @@ FileDialogOptions ListCommands::DialogOptions(bool save) const {
 }
 
 std::optional<std::filesystem::path> ListCommands::ChooseFile(bool save) {
-  const FileDialogOptions options = DialogOptions(save);
+  const base::FileDialogOptions options = DialogOptions(save);
   auto path = save ? dialogs_.SaveFile(options) : dialogs_.OpenFile(options);
   if (!path || path->empty()) return std::nullopt;
-  return WithDefaultExtension(*path, files_.ext);
+  return base::WithDefaultExtension(*path, files_.ext);
 }
 
 void ListCommands::ShowFileError(const std::exception& error) {
-  dialogs_.ShowError(error.what(), kApplicationTitle);
+  dialogs_.ShowError(error.what(), base::kApplicationTitle);
 }
 
 bool ListCommands::LoadList() {
@@ -95,4 +95,4 @@ ReApplyState::ReApplyState(DataTable& failedComputers) : table_(failedComputers)
 
 ReApplyState::~ReApplyState() { table_.RemoveObserver(this); }
 
-}  // namespace app
+}  // namespace tables

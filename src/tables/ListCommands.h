@@ -12,10 +12,10 @@
 #include <span>
 #include <string_view>
 
-#include "app/DataTable.h"
-#include "app/Dialogs.h"
+#include "base/Dialogs.h"
+#include "tables/DataTable.h"
 
-namespace app {
+namespace tables {
 
 inline constexpr std::string_view kDeleteRecordsMessage = "Continue deleting the selected items?";
 inline constexpr std::string_view kDeleteRecordsTitle = "Delete Records";
@@ -46,7 +46,7 @@ struct ListMenuState {
 
 class ListCommands {
  public:
-  ListCommands(DataTable& table, Dialogs& dialogs, ListFileKind files);
+  ListCommands(DataTable& table, base::Dialogs& dialogs, ListFileKind files);
 
   // Called when Delete Selected has left the list empty or Clear All has emptied it.
   void SetOnEmptiedByUser(std::function<void()> handler) { onEmptiedByUser_ = std::move(handler); }
@@ -63,12 +63,12 @@ class ListCommands {
   const ListFileKind& Files() const { return files_; }
 
  private:
-  FileDialogOptions DialogOptions(bool save) const;
+  base::FileDialogOptions DialogOptions(bool save) const;
   std::optional<std::filesystem::path> ChooseFile(bool save);
   void ShowFileError(const std::exception& error);
 
   DataTable& table_;
-  Dialogs& dialogs_;
+  base::Dialogs& dialogs_;
   ListFileKind files_;
   std::function<void()> onEmptiedByUser_;
 };
@@ -93,4 +93,4 @@ class ReApplyState final : public TableObserver {
   std::atomic<bool> enabled_{false};
 };
 
-}  // namespace app
+}  // namespace tables

@@ -1,13 +1,13 @@
-#include "app/ListViewFile.h"
+#include "tables/ListViewFile.h"
 
 #include <algorithm>
 
-#include "app/Cp1252.h"
-#include "app/FileIo.h"
-#include "app/Format.h"
+#include "base/Cp1252.h"
+#include "base/FileIo.h"
+#include "base/Format.h"
 #include "platform/Utf.h"
 
-namespace app {
+namespace tables {
 
 namespace {
 
@@ -44,7 +44,7 @@ void PutUnsigned(std::string& out, uint32_t v, int bytes) {
 }
 
 void PutText(std::string& out, std::string_view utf8) {
-  std::string bytes = Utf8ToCp1252(utf8);
+  std::string bytes = base::Utf8ToCp1252(utf8);
   if (bytes.size() > kMaxCount) bytes.resize(kMaxCount);
   PutUnsigned(out, static_cast<uint32_t>(bytes.size()), 2);
   out += bytes;
@@ -91,18 +91,18 @@ std::vector<ListViewLine> LoadListViewFile(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec))
-    throw ListViewFileError(ListViewFileError::Kind::Missing, Format(kListViewFileMissing, name.c_str()));
+    throw ListViewFileError(ListViewFileError::Kind::Missing, base::Format(kListViewFileMissing, name.c_str()));
   std::string data;
   try {
-    data = ReadWholeFile(path);
-  } catch (const FileIoError& e) {
+    data = base::ReadWholeFile(path);
+  } catch (const base::FileIoError& e) {
     throw ListViewFileError(ListViewFileError::Kind::Other, path.string() + ": " + e.what());
   }
   try {
     return ParseListViewFile(data);
   } catch (const ListViewFileError& e) {
     if (e.GetKind() == ListViewFileError::Kind::NotListView)
-      throw ListViewFileError(e.GetKind(), Format(kNotAListViewFile, name.c_str()));
+      throw ListViewFileError(e.GetKind(), base::Format(kNotAListViewFile, name.c_str()));
     throw ListViewFileError(e.GetKind(), path.string() + ": " + e.what());
   }
 }
@@ -110,12 +110,12 @@ std::vector<ListViewLine> LoadListViewFile(const std::filesystem::path& path) {
 void SaveListViewFile(const std::vector<ListViewLine>& lines, const std::filesystem::path& path) {
   const std::string data = SerializeListViewFile(lines);
   try {
-    AtomicFileWriter file(path);
+    base::AtomicFileWriter file(path);
     file.Stream().write(data.data(), static_cast<std::streamsize>(data.size()));
     file.Commit();
-  } catch (const FileIoError& e) {
+  } catch (const base::FileIoError& e) {
     throw ListViewFileError(ListViewFileError::Kind::Other, path.string() + ": " + e.what());
   }
 }
 
-}  // namespace app
+}  // namespace tables

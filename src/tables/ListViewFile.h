@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
+namespace tables {
 
 inline constexpr std::string_view kListViewSignature = "LVF";
 inline constexpr char kListViewIoErrorTitle[] = "I/O Error";
@@ -54,4 +54,4 @@ std::vector<ListViewLine> LoadListViewFile(const std::filesystem::path& path);
 // Writes every line, replacing the file atomically.
 void SaveListViewFile(const std::vector<ListViewLine>& lines, const std::filesystem::path& path);
 
-}  // namespace app
+}  // namespace tables

@@ -1,8 +1,8 @@
-#include "app/OptionsTable.h"
+#include "tables/OptionsTable.h"
 
-#include "app/DataTable.h"
+#include "tables/DataTable.h"
 
-namespace app {
+namespace tables {
 
 TableLayout OptionsLayout() {
   // The field order gives the bits: the first field is bit 1.
@@ -40,4 +40,4 @@ uint32_t DataCollectionOptions(const DataTable& options) {
   return bits;
 }
 
-}  // namespace app
+}  // namespace tables

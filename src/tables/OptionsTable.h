@@ -3,9 +3,9 @@
 // and the 32-bit option set built from them.
 #include <cstdint>
 
-#include "app/FieldValue.h"
+#include "tables/FieldValue.h"
 
-namespace app {
+namespace tables {
 
 class DataTable;
 
@@ -15,4 +15,4 @@ TableLayout OptionsLayout();
 // position in OptionsLayout plus one: dcDescription 0x2 ... dcUseWMI 0x40000). No row: 0x1.
 uint32_t DataCollectionOptions(const DataTable& options);
 
-}  // namespace app
+}  // namespace tables

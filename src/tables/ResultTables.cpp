@@ -1,6 +1,6 @@
-#include "app/ResultTables.h"
+#include "tables/ResultTables.h"
 
-namespace app {
+namespace tables {
 
 TableLayout StatusQueueLayout() {
   return {"tbStatusQueue",
@@ -27,4 +27,4 @@ TableLayout FailedComputersLayout() {
           }};
 }
 
-}  // namespace app
+}  // namespace tables

@@ -3,9 +3,9 @@
 // computers (`tbFailedComputers`).
 #include <cstddef>
 
-#include "app/FieldValue.h"
+#include "tables/FieldValue.h"
 
-namespace app {
+namespace tables {
 
 // One row per finding or failed pre-check of a scan.
 TableLayout StatusQueueLayout();
@@ -19,4 +19,4 @@ namespace failed_computers {
 enum Field : size_t { ID, ProviderName, DomainName, MachineName, FailReason, Action };
 }
 
-}  // namespace app
+}  // namespace tables

@@ -1,4 +1,4 @@
-#include "app/Row.h"
+#include "tables/Row.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,9 +7,9 @@
 #include <new>
 #include <string>
 
-#include "app/Utf8Text.h"
+#include "base/Utf8Text.h"
 
-namespace app {
+namespace tables {
 
 // The block: this header, then one 8-byte slot per field, one kind byte per field, then
 // the text of every text field. A text slot holds the text's offset and length.
@@ -75,7 +75,7 @@ Row Row::Build(std::span<const Field> fields, std::span<const ValueRef> values) 
                        ") cannot hold a " + std::string(KindName(v.Kind())) + " value");
     if (v.Kind() == ValueKind::Text) {
       const std::string_view text = f.type == FieldType::String
-                                        ? Utf8Prefix(v.AsText(), static_cast<size_t>(std::max(f.size, 0)))
+                                        ? base::Utf8Prefix(v.AsText(), static_cast<size_t>(std::max(f.size, 0)))
                                         : v.AsText();
       textSize += text.size();
     }
@@ -106,7 +106,7 @@ Row Row::Build(std::span<const Field> fields, std::span<const ValueRef> values) 
       case ValueKind::Text: {
         const Field& f = fields[i];
         const std::string_view text = f.type == FieldType::String
-                                          ? Utf8Prefix(v.AsText(), static_cast<size_t>(std::max(f.size, 0)))
+                                          ? base::Utf8Prefix(v.AsText(), static_cast<size_t>(std::max(f.size, 0)))
                                           : v.AsText();
         if (!text.empty()) std::memcpy(block->Text() + offset, text.data(), text.size());
         slot = (uint64_t{offset} << 32) | static_cast<uint32_t>(text.size());
@@ -135,7 +135,7 @@ int32_t Row::Int(size_t field) const {
 
 bool Row::Bool(size_t field) const { return KindAt(field) == ValueKind::Boolean && block_->Slot(field) != 0; }
 
-DateTime Row::Date(size_t field) const {
+base::DateTime Row::Date(size_t field) const {
   if (KindAt(field) != ValueKind::Date) return {};
   const uint64_t slot = block_->Slot(field);
   double days;
@@ -196,4 +196,4 @@ Row Row::Clone() const {
   return Row(copy);
 }
 
-}  // namespace app
+}  // namespace tables

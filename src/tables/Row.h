@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/FieldValue.h"
+#include "tables/FieldValue.h"
 
-namespace app {
+namespace tables {
 
 // A row's identity inside its table, unique for the table's lifetime (unlike `ID`, which
 // merged files may repeat).
@@ -44,7 +44,7 @@ class Row {
   // The value, or 0 / false / day 0 / "" when the field is empty or holds another kind.
   int32_t Int(size_t field) const;
   bool Bool(size_t field) const;
-  DateTime Date(size_t field) const;
+  base::DateTime Date(size_t field) const;
   std::string_view Text(size_t field) const;
   // A view into this row's text: valid while this Row (or a copy) lives.
   ValueRef Ref(size_t field) const;
@@ -66,4 +66,4 @@ class Row {
   Block* block_ = nullptr;
 };
 
-}  // namespace app
+}  // namespace tables

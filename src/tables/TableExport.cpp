@@ -1,11 +1,11 @@
-#include "app/TableExport.h"
+#include "tables/TableExport.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "app/DataTable.h"
+#include "tables/DataTable.h"
 
-namespace app {
+namespace tables {
 
 namespace {
 std::string JsonText(std::string_view s) {
@@ -113,4 +113,4 @@ void ExportCsv(const DataTable& table, std::ostream& out, const CsvOptions& opti
 
 void ExportJson(const DataTable& table, std::ostream& out) { WriteJson(out, table.Fields(), table.Filtered()); }
 
-}  // namespace app
+}  // namespace tables

@@ -9,11 +9,11 @@
 #include <ostream>
 #include <vector>
 
-#include "app/FieldValue.h"
-#include "app/ListViewFile.h"
-#include "app/Row.h"
+#include "tables/FieldValue.h"
+#include "tables/ListViewFile.h"
+#include "tables/Row.h"
 
-namespace app {
+namespace tables {
 
 class DataTable;
 
@@ -38,4 +38,4 @@ void WriteJson(std::ostream& out, const std::vector<ListViewLine>& lines);
 // One CSV field as written: quoted only when it must be.
 std::string CsvField(std::string_view text, char delimiter = ',');
 
-}  // namespace app
+}  // namespace tables

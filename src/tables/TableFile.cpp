@@ -1,4 +1,4 @@
-#include "app/TableFile.h"
+#include "tables/TableFile.h"
 
 #include <array>
 #include <cmath>
@@ -6,13 +6,13 @@
 #include <limits>
 #include <sstream>
 
-#include "app/Cp1252.h"
-#include "app/DataTable.h"
-#include "app/ExtendedFloat.h"
-#include "app/Format.h"
+#include "base/Cp1252.h"
+#include "base/Format.h"
 #include "platform/Utf.h"
+#include "tables/DataTable.h"
+#include "tables/ExtendedFloat.h"
 
-namespace app {
+namespace tables {
 
 namespace {
 
@@ -196,7 +196,7 @@ ValueRef ForField(const StreamValue& v, const Field& field, size_t record, Reade
     if (!std::isfinite(days))
       reader.Fail("record " + std::to_string(record) + " holds an invalid date in the field \"" + field.name + "\"");
     if (days == 0) return {};
-    return DateTime{days};
+    return base::DateTime{days};
   }
   if (v.kind != wanted)
     reader.Fail("record " + std::to_string(record) + " holds a " + std::string(KindName(v.kind)) +
@@ -225,7 +225,7 @@ std::vector<Field> ReadFieldDefinitions(Reader& in) {
     f.name = in.ReadString({"name", n});
     const std::string typeName = in.ReadString({"type", n});
     const auto type = FieldTypeFromName(typeName);
-    if (!type) in.Fail(Format(kUnknownFieldType, typeName.c_str()));
+    if (!type) in.Fail(base::Format(kUnknownFieldType, typeName.c_str()));
     f.type = *type;
     f.size = in.ReadInt({"size", n});
     f.label = in.ReadString({"display label", n});
@@ -277,7 +277,7 @@ class Writer {
   void Text(std::string_view text) {
     std::string repaired;
     if (!IsAscii(text) && !platform::IsValidUtf8(text)) {
-      repaired = RepairUtf8(text);  // the stream's UTF-8 must be well-formed to be read back
+      repaired = base::RepairUtf8(text);  // the stream's UTF-8 must be well-formed to be read back
       text = repaired;
     }
     if (IsAscii(text) && text.size() <= 255) {
@@ -432,10 +432,10 @@ std::string SerializeTableFile(const std::vector<Field>& fields, const std::vect
 
 TableFileContents ReadTableFile(const std::filesystem::path& path, const std::vector<Field>* fields) {
   try {
-    return ParseTableFile(ReadWholeFile(path), fields);
+    return ParseTableFile(base::ReadWholeFile(path), fields);
   } catch (const TableFileError& e) {
     throw TableFileError(path, e.Problem());
-  } catch (const FileIoError& e) {
+  } catch (const base::FileIoError& e) {
     throw TableFileError(path, e.what());
   } catch (const TableError& e) {
     throw TableFileError(path, e.what());
@@ -444,30 +444,30 @@ TableFileContents ReadTableFile(const std::filesystem::path& path, const std::ve
 
 void LoadTableFile(DataTable& table, const std::filesystem::path& path) {
   try {
-    const std::string data = ReadWholeFile(path);
+    const std::string data = base::ReadWholeFile(path);
     TableFileContents contents =
         ParseTableFile(data, &table.Fields(), [&](int percent) { table.ReportProgress(percent, BulkKind::Load); });
     table.AppendLoaded(std::move(contents.rows));
   } catch (const TableFileError& e) {
     throw TableFileError(path, e.Problem());
-  } catch (const FileIoError& e) {
+  } catch (const base::FileIoError& e) {
     throw TableFileError(path, e.what());
   } catch (const TableError& e) {
     throw TableFileError(path, e.what());
   }
 }
 
-void SaveTableFile(DataTable& table, const std::filesystem::path& path, FileAccess access) {
+void SaveTableFile(DataTable& table, const std::filesystem::path& path, base::FileAccess access) {
   const std::vector<Row> rows = table.Rows();
   try {
-    AtomicFileWriter file(path, access);
+    base::AtomicFileWriter file(path, access);
     WriteTableFile(file.Stream(), table.Fields(), rows,
                    [&](int percent) { table.ReportProgress(percent, BulkKind::Save); });
     file.Commit();
-  } catch (const FileIoError& e) {
+  } catch (const base::FileIoError& e) {
     throw TableFileError(path, e.what());
   }
   table.ReportProgress(100, BulkKind::Save);
 }
 
-}  // namespace app
+}  // namespace tables

@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/FieldValue.h"
-#include "app/FileIo.h"
-#include "app/Row.h"
+#include "base/FileIo.h"
+#include "tables/FieldValue.h"
+#include "tables/Row.h"
 
-namespace app {
+namespace tables {
 
 class DataTable;
 
@@ -83,6 +83,7 @@ void LoadTableFile(DataTable& table, const std::filesystem::path& path);
 
 // Writes every row of the table (a filter does not matter) to a temporary file and puts it
 // in place of `path`. Throws TableFileError; the old file is then untouched.
-void SaveTableFile(DataTable& table, const std::filesystem::path& path, FileAccess access = FileAccess::Keep);
+void SaveTableFile(DataTable& table, const std::filesystem::path& path,
+                   base::FileAccess access = base::FileAccess::Keep);
 
-}  // namespace app
+}  // namespace tables

@@ -1,12 +1,12 @@
-#include "app/TableFileTypes.h"
+#include "tables/TableFileTypes.h"
 
 #include <deque>
 #include <mutex>
 
-#include "app/ResultTables.h"
-#include "app/Utf8Text.h"
+#include "base/Utf8Text.h"
+#include "tables/ResultTables.h"
 
-namespace app {
+namespace tables {
 
 namespace {
 
@@ -28,7 +28,7 @@ Registry& TheRegistry() {
 void RegisterTableFileType(TableFileType type) {
   Registry& r = TheRegistry();
   std::lock_guard lock(r.mutex);
-  type.extension = Utf8Lower(type.extension);
+  type.extension = base::Utf8Lower(type.extension);
   r.types.push_back(std::move(type));
 }
 
@@ -39,7 +39,7 @@ std::vector<TableFileType> TableFileTypes() {
 }
 
 const TableFileType* FindTableFileType(const std::filesystem::path& path) {
-  const std::string extension = Utf8Lower(path.extension().string());
+  const std::string extension = base::Utf8Lower(path.extension().string());
   Registry& r = TheRegistry();
   std::lock_guard lock(r.mutex);
   for (const TableFileType& type : r.types)
@@ -47,4 +47,4 @@ const TableFileType* FindTableFileType(const std::filesystem::path& path) {
   return nullptr;
 }
 
-}  // namespace app
+}  // namespace tables

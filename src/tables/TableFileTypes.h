@@ -6,14 +6,14 @@
 // A table file type of another folder registers in src/cli/TableFileTypes.cpp (the
 // command-line objects are always linked, a static object in the core library might not
 // be), one line each:
-//   static app::TableFileTypeRegistration mqd{{".mqd", "Machine Queue Data", &queue::ServiceInstallLayout}};
+//   static tables::TableFileTypeRegistration mqd{{".mqd", "Machine Queue Data", &queue::ServiceInstallLayout}};
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/FieldValue.h"
+#include "tables/FieldValue.h"
 
-namespace app {
+namespace tables {
 
 struct TableFileType {
   std::string extension;    // with the dot, lower case: ".sif"
@@ -31,4 +31,4 @@ struct TableFileTypeRegistration {
   explicit TableFileTypeRegistration(TableFileType type) { RegisterTableFileType(std::move(type)); }
 };
 
-}  // namespace app
+}  // namespace tables

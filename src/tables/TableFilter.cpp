@@ -1,12 +1,12 @@
-#include "app/TableFilter.h"
+#include "tables/TableFilter.h"
 
 #include <charconv>
 #include <cmath>
 #include <optional>
 
-#include "app/Utf8Text.h"
+#include "base/Utf8Text.h"
 
-namespace app {
+namespace tables {
 
 namespace {
 
@@ -105,7 +105,7 @@ std::string TextOf(const Scalar& s) {
     case ValueKind::Boolean:
       return s.flag ? "True" : "False";
     case ValueKind::Date:
-      return s.type == FieldType::Date ? FormatDate({s.number}) : FormatDateTime({s.number});
+      return s.type == FieldType::Date ? base::FormatDate({s.number}) : base::FormatDateTime({s.number});
     case ValueKind::Integer:
       break;
   }
@@ -173,7 +173,7 @@ struct Operand {
         Scalar value;
         inner->Eval(row, value);
         out.kind = value.kind == ValueKind::Null ? ValueKind::Null : ValueKind::Text;
-        out.owned = kind == Kind::Upper ? Utf8Upper(TextOf(value)) : Utf8Lower(TextOf(value));
+        out.owned = kind == Kind::Upper ? base::Utf8Upper(TextOf(value)) : base::Utf8Lower(TextOf(value));
         out.text = out.owned;
         return;
       }
@@ -194,7 +194,7 @@ namespace {
 using Node = TableFilter::Node;
 
 bool WordIs(const Token& t, std::string_view keyword) {
-  return t.type == Tok::Word && !t.bracketed && EqualsIgnoreCase(t.text, keyword);
+  return t.type == Tok::Word && !t.bracketed && base::EqualsIgnoreCase(t.text, keyword);
 }
 
 class Parser {
@@ -337,7 +337,7 @@ class Parser {
       }
     }
     for (size_t i = 0; i < fields_.size(); ++i)
-      if (EqualsIgnoreCase(fields_[i].name, t.text)) {
+      if (base::EqualsIgnoreCase(fields_[i].name, t.text)) {
         operand->kind = Operand::Kind::Field;
         operand->field = i;
         operand->fieldType = fields_[i].type;
@@ -370,7 +370,7 @@ class Parser {
         break;
       }
       case ValueKind::Date: {
-        const auto date = ParseDateTime(text);
+        const auto date = base::ParseDateTime(text);
         if (!date) throw FilterError("filter: '" + text + "' is not a date");
         s.number = date->days;
         break;
@@ -401,7 +401,7 @@ class Parser {
 
 int CompareText(std::string_view a, std::string_view b, bool caseInsensitive) {
   if (!caseInsensitive) return a.compare(b);
-  return Utf8Lower(a).compare(Utf8Lower(b));
+  return base::Utf8Lower(a).compare(base::Utf8Lower(b));
 }
 
 bool Evaluate(const Node& node, const Row& row, bool ci) {
@@ -426,7 +426,7 @@ bool Evaluate(const Node& node, const Row& row, bool ci) {
   if (x.kind == ValueKind::Null || y.kind == ValueKind::Null) return false;
   if (node.op == Op::Like) {
     const std::string text = TextOf(x), pattern = TextOf(y);
-    const bool match = ci ? LikeMatch(Utf8Lower(text), Utf8Lower(pattern)) : LikeMatch(text, pattern);
+    const bool match = ci ? LikeMatch(base::Utf8Lower(text), base::Utf8Lower(pattern)) : LikeMatch(text, pattern);
     return match != node.negate;
   }
   const auto numeric = [](const Scalar& s) { return s.kind == ValueKind::Integer || s.kind == ValueKind::Date; };
@@ -481,8 +481,8 @@ bool LikeMatch(std::string_view text, std::string_view pattern) {
     }
     if (p < pattern.size()) {
       size_t pNext = p, tNext = t;
-      const char32_t pc = NextUtf8Char(pattern, pNext);
-      const char32_t tc = NextUtf8Char(text, tNext);
+      const char32_t pc = base::NextUtf8Char(pattern, pNext);
+      const char32_t tc = base::NextUtf8Char(text, tNext);
       if (pc == U'_' || pc == tc) {
         p = pNext;
         t = tNext;
@@ -491,11 +491,11 @@ bool LikeMatch(std::string_view text, std::string_view pattern) {
     }
     if (starP == std::string_view::npos) return false;
     p = starP;
-    NextUtf8Char(text, starT);
+    base::NextUtf8Char(text, starT);
     t = starT;
   }
   while (p < pattern.size() && pattern[p] == '%') ++p;
   return p == pattern.size();
 }
 
-}  // namespace app
+}  // namespace tables

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/FieldValue.h"
-#include "app/Row.h"
+#include "tables/FieldValue.h"
+#include "tables/Row.h"
 
-namespace app {
+namespace tables {
 
 class FilterError : public TableError {
  public:
@@ -42,4 +42,4 @@ class TableFilter {
 // True when `text` matches `pattern` (% any run of characters, _ one character).
 bool LikeMatch(std::string_view text, std::string_view pattern);
 
-}  // namespace app
+}  // namespace tables

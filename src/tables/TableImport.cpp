@@ -1,14 +1,14 @@
-#include "app/TableImport.h"
+#include "tables/TableImport.h"
 
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "app/TableFile.h"
-#include "app/Utf8Text.h"
+#include "base/Utf8Text.h"
 #include "platform/Utf.h"
+#include "tables/TableFile.h"
 
-namespace app {
+namespace tables {
 
 namespace {
 
@@ -68,7 +68,7 @@ std::vector<CsvRecord> SplitCsv(std::string_view text, char delimiter) {
 
 size_t ColumnOf(const std::vector<Field>& fields, std::string_view name) {
   for (size_t i = 0; i < fields.size(); ++i)
-    if (EqualsIgnoreCase(fields[i].name, name)) return i;
+    if (base::EqualsIgnoreCase(fields[i].name, name)) return i;
   throw TableFileError("the table has no field \"" + std::string(name) + "\"");
 }
 
@@ -155,7 +155,7 @@ std::vector<Row> ParseJsonRows(std::string_view text, const std::vector<Field>& 
         const auto n = item.get<int64_t>();
         value = static_cast<int32_t>(n);
       } else if (item.is_number() && kind == ValueKind::Date && std::isfinite(item.get<double>())) {
-        value = DateTime{item.get<double>()};
+        value = base::DateTime{item.get<double>()};
       } else {
         throw TableFileError(BadValue(where, field, item.dump()));
       }
@@ -166,4 +166,4 @@ std::vector<Row> ParseJsonRows(std::string_view text, const std::vector<Field>& 
   return rows;
 }
 
-}  // namespace app
+}  // namespace tables

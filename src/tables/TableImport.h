@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/FieldValue.h"
-#include "app/Row.h"
+#include "tables/FieldValue.h"
+#include "tables/Row.h"
 
-namespace app {
+namespace tables {
 
 // Both throw TableFileError (without a file name) saying which line or row is wrong.
 std::vector<Row> ParseCsvRows(std::string_view text, const std::vector<Field>& fields, char delimiter = ',');
 std::vector<Row> ParseJsonRows(std::string_view text, const std::vector<Field>& fields);
 
-}  // namespace app
+}  // namespace tables

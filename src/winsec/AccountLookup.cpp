@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/LastError.h"
-#include "scan/RegistryVOZ.h"
+#include "base/LastError.h"
+#include "registry/RegistryVOZ.h"
 #include "winsec/SidText.h"
 
 namespace winsec {
@@ -23,7 +23,7 @@ bool FindAccountSid(platform::Security& security, std::string_view localComputer
   std::string_view server = WithoutLeadingBackslashes(system);
   if (server.empty() || server == ".") server = WithoutLeadingBackslashes(localComputer);
   if (server.empty()) {
-    app::RecordErrorText(kLocalComputerNameUnknown);
+    base::RecordErrorText(kLocalComputerNameUnknown);
     return false;
   }
   const std::string qualified = std::string(server) + "\\" + std::string(account);
@@ -43,11 +43,11 @@ bool FindAccountSid(platform::Security& security, std::string_view localComputer
     if (const platform::WinError error =
             security.LookupAccountName(lookups[i].system, lookups[i].account, found, timeout)) {
       // The first two forms often miss on purpose; only the last one's failure is the reason.
-      if (i + 1 == lookups.size()) app::RecordError(error, true);
+      if (i + 1 == lookups.size()) base::RecordError(error, true);
       continue;
     }
     if (!kinds.Has(found.use)) {
-      app::RecordErrorText(lookups[i].wrongType);
+      base::RecordErrorText(lookups[i].wrongType);
       continue;
     }
     sid = std::move(found.sid);
@@ -70,8 +70,9 @@ bool AccountOfSid(platform::Security& security, std::string_view machine, const 
   accountName.clear();
   domainName.clear();
   platform::AccountLookup found;
-  if (const platform::WinError error = security.LookupAccountSid(scan::MachineToUnc(machine), sid, found, timeout)) {
-    app::RecordError(error);
+  if (const platform::WinError error =
+          security.LookupAccountSid(registry::MachineToUnc(machine), sid, found, timeout)) {
+    base::RecordError(error);
     return false;
   }
   accountName = std::move(found.name);

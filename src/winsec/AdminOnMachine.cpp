@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "scan/RegistryContext.h"
-#include "scan/RegistryVOZ.h"
+#include "registry/RegistryContext.h"
+#include "registry/RegistryVOZ.h"
 #include "winsec/AccountLookup.h"
 #include "winsec/DomainRole.h"
 #include "winsec/GroupMembership.h"
@@ -12,10 +12,10 @@
 namespace winsec {
 
 bool IsAdminOnMachine(const platform::Network& network, std::string_view machine, platform::CallTimeout timeout) {
-  const scan::RegistryContext context(network, timeout);
+  const registry::RegistryContext context(network, timeout);
   std::string user;
   std::string userDomain;
-  if (!scan::LastLoggedOnUser(context, "", user, userDomain)) return false;
+  if (!registry::LastLoggedOnUser(context, "", user, userDomain)) return false;
 
   const std::string& local = context.localComputerName();
   int role = kMachineRoleOther;

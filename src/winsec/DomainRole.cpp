@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "app/LastError.h"
-#include "app/Log.h"
+#include "base/LastError.h"
+#include "base/Log.h"
 #include "platform/RegName.h"
 
 namespace winsec {
@@ -14,9 +14,9 @@ bool MachineRole(platform::Security& security, std::string_view localComputer, s
   while (name.starts_with('\\')) name.remove_prefix(1);
   platform::PrimaryDomainInfo info;
   if (const platform::WinError error = security.QueryPrimaryDomain(name, info, timeout)) {
-    app::RecordError(error);
+    base::RecordError(error);
     try {
-      app::LogLastError();
+      base::LogLastError();
     } catch (const std::exception&) {
       // A log that cannot be written costs only its line; the reason stays recorded.
     }
@@ -42,7 +42,7 @@ bool IsDomainMember(platform::Security& security, std::string_view localComputer
 bool PrimaryDCName(platform::NetManagement& netManagement, std::string& dcName, platform::CallTimeout timeout) {
   std::string name;
   if (const platform::WinError error = netManagement.GetDCName("", "", name, timeout)) {
-    app::RecordError(error);
+    base::RecordError(error);
     return false;
   }
   dcName = std::move(name);

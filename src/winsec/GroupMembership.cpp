@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "platform/NetManagement.h"
 #include "platform/Registry.h"
 #include "platform/Security.h"
+#include "registry/RegistryVOZ.h"
 #include "winsec/AccountLookup.h"
-#include "scan/RegistryVOZ.h"
 #include "winsec/SidText.h"
 
 namespace winsec {
@@ -17,7 +17,7 @@ namespace {
 // The names that came, also when the server said more are waiting.
 bool AddAnswer(platform::WinError error, const std::vector<std::string>& names, GroupNames& groups) {
   if (error != 0 && error != platform::kErrorMoreData) {
-    app::RecordError(error);
+    base::RecordError(error);
     return false;
   }
   groups.insert(names.begin(), names.end());
@@ -63,7 +63,7 @@ class GroupSearch {
 
 bool UserGroupNames(platform::NetManagement& netManagement, std::string_view system, std::string_view account,
                     GroupNames& groups, platform::CallTimeout timeout) {
-  const std::string server = scan::MachineToUnc(system);
+  const std::string server = registry::MachineToUnc(system);
   std::vector<std::string> local;
   const bool localOk =
       AddAnswer(netManagement.UserGetLocalGroups(server, account, 0, local, timeout), local, groups);

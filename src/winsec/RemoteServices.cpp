@@ -1,6 +1,6 @@
 #include "winsec/RemoteServices.h"
 
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "platform/Registry.h"
 #include "winsec/RemoteWindowsVersion.h"
 #include "winsec/TVozService.h"
@@ -16,14 +16,14 @@ TVozService OpenManager(const platform::Network& network, std::string_view machi
 
 void RecordServiceError(const TVozService& service) {
   if (!service.ErrorText().empty())
-    app::RecordErrorText(service.ErrorText());
+    base::RecordErrorText(service.ErrorText());
   else
-    app::RecordError(service.ErrorCode());  // a code without a message: keep at least the code
+    base::RecordError(service.ErrorCode());  // a code without a message: keep at least the code
 }
 
 // Versions whose registry is served by the "RemoteRegistry" service: Windows 2000 to 6.1
 // by the version table, and every later version (6.2 and up have no code of their own).
-bool HasRemoteRegistryService(const scan::WindowsVersion& version) {
+bool HasRemoteRegistryService(const registry::WindowsVersion& version) {
   switch (WindowsVersionCode(version.major, version.minor)) {
     case kWindows2000:
     case kWindowsXP:
@@ -50,8 +50,8 @@ bool IsServiceRunning(const platform::Network& network, std::string_view machine
 
 bool IsRemoteRegistryRunning(const platform::Network& network, std::string_view machine,
                              platform::CallTimeout timeout) {
-  scan::WindowsVersion version;
-  if (!ReadRemoteWindowsVersion(scan::RegistryContext(network, timeout), machine, version)) return false;
+  registry::WindowsVersion version;
+  if (!ReadRemoteWindowsVersion(registry::RegistryContext(network, timeout), machine, version)) return false;
   if (WindowsVersionCode(version.major, version.minor) == kWindowsNT4) return true;
   if (HasRemoteRegistryService(version)) return IsServiceRunning(network, machine, kRemoteRegistryService, timeout);
   return false;

@@ -1,15 +1,16 @@
 #include "winsec/RemoteWindowsVersion.h"
 
-#include "app/LastError.h"
-#include "scan/TVozRegistry.h"
+#include "base/LastError.h"
+#include "registry/TVozRegistry.h"
 
 namespace winsec {
 
 namespace {
 
-bool ReadOnRoot(const scan::RegistryContext& context, platform::HKey localMachine, scan::WindowsVersion& version) {
-  if (scan::ReadWindowsVersion(context, localMachine, version)) return true;
-  app::RecordError(app::kErrorRegistryKeyUnreadable);
+bool ReadOnRoot(const registry::RegistryContext& context, platform::HKey localMachine,
+                registry::WindowsVersion& version) {
+  if (registry::ReadWindowsVersion(context, localMachine, version)) return true;
+  base::RecordError(base::kErrorRegistryKeyUnreadable);
   return false;
 }
 
@@ -32,24 +33,24 @@ int WindowsVersionCode(unsigned major, unsigned minor) {
   }
 }
 
-bool ReadRemoteWindowsVersion(const scan::RegistryContext& context, std::string_view machine,
-                              scan::WindowsVersion& version) {
+bool ReadRemoteWindowsVersion(const registry::RegistryContext& context, std::string_view machine,
+                              registry::WindowsVersion& version) {
   version = {};
-  scan::TVozRegistry registry(context, platform::kKeyRead);
+  registry::TVozRegistry registry(context, platform::kKeyRead);
   registry.SetRootKey(platform::kHkeyLocalMachine);
   // The destructor closes a connected root.
-  return registry.Connect(scan::MachineToUnc(machine)) && ReadOnRoot(context, registry.RootKey(), version);
+  return registry.Connect(registry::MachineToUnc(machine)) && ReadOnRoot(context, registry.RootKey(), version);
 }
 
-bool RemoteWindowsVersion(const scan::RegistryContext& context, std::string_view machine, int& code) {
-  scan::WindowsVersion version;
+bool RemoteWindowsVersion(const registry::RegistryContext& context, std::string_view machine, int& code) {
+  registry::WindowsVersion version;
   const bool read = ReadRemoteWindowsVersion(context, machine, version);
   code = read ? WindowsVersionCode(version.major, version.minor) : kWindowsUnknown;
   return read;
 }
 
-bool RemoteWindowsVersion(const scan::RegistryContext& context, platform::HKey localMachine, int& code) {
-  scan::WindowsVersion version;
+bool RemoteWindowsVersion(const registry::RegistryContext& context, platform::HKey localMachine, int& code) {
+  registry::WindowsVersion version;
   const bool read = ReadOnRoot(context, localMachine, version);
   code = read ? WindowsVersionCode(version.major, version.minor) : kWindowsUnknown;
   return read;

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "platform/Registry.h"
-#include "scan/RegistryContext.h"
-#include "scan/RegistryVOZ.h"
+#include "registry/RegistryContext.h"
+#include "registry/RegistryVOZ.h"
 
 namespace winsec {
 
@@ -25,12 +25,12 @@ int WindowsVersionCode(unsigned major, unsigned minor);
 // By machine name (plain or \\UNC; empty or the local computer's name: the local
 // registry, without a connection). False (recorded) when the registry cannot be connected
 // or the version key cannot be opened; a missing or unreadable value gives code 0.
-bool RemoteWindowsVersion(const scan::RegistryContext& context, std::string_view machine, int& code);
+bool RemoteWindowsVersion(const registry::RegistryContext& context, std::string_view machine, int& code);
 // On an HKEY_LOCAL_MACHINE root already connected to the machine; the root stays open.
-bool RemoteWindowsVersion(const scan::RegistryContext& context, platform::HKey localMachine, int& code);
+bool RemoteWindowsVersion(const registry::RegistryContext& context, platform::HKey localMachine, int& code);
 
 // The numbers the code stands on, by machine name, with the same failures.
-bool ReadRemoteWindowsVersion(const scan::RegistryContext& context, std::string_view machine,
-                              scan::WindowsVersion& version);
+bool ReadRemoteWindowsVersion(const registry::RegistryContext& context, std::string_view machine,
+                              registry::WindowsVersion& version);
 
 }  // namespace winsec

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/Format.h"
-#include "app/LastError.h"
+#include "base/Format.h"
+#include "base/LastError.h"
 #include "winsec/BinarySid.h"
 
 namespace winsec {
@@ -66,7 +66,7 @@ bool ParseSidText(std::string_view text, platform::Sid& sid) {
 
 bool SidToText(const platform::Sid& sid, std::string& text) {
   if (!IsValidSid(sid)) {
-    app::RecordErrorText(kInvalidSidStructure);
+    base::RecordErrorText(kInvalidSidStructure);
     return false;
   }
   const auto& a = sid.authority;
@@ -87,17 +87,17 @@ bool SidToText(const platform::Sid& sid, std::string& text) {
 
 bool SidFromText(std::string_view text, platform::Sid& sid) {
   if (ParseSidText(text, sid)) return true;
-  app::RecordErrorText(app::Format(kSidTextMalformed, std::string(text).c_str()));
+  base::RecordErrorText(base::Format(kSidTextMalformed, std::string(text).c_str()));
   return false;
 }
 
 bool SidRid(const platform::Sid& sid, uint32_t& rid) {
   if (!IsValidSid(sid)) {
-    app::RecordErrorText(kInvalidSidStructure);
+    base::RecordErrorText(kInvalidSidStructure);
     return false;
   }
   if (sid.subAuthorities.size() < 2) {
-    app::RecordErrorText(kSidTooFewSubAuthorities);
+    base::RecordErrorText(kSidTooFewSubAuthorities);
     return false;
   }
   rid = sid.subAuthorities.back();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "platform/RegName.h"
 #include "winsec/BinarySid.h"
 #include "winsec/SidText.h"
@@ -36,11 +36,11 @@ bool TSelfRelativeSecurityDescriptorBuilder::AddAllowedAccount(std::string_view 
   if (known) return false;
   platform::AccountLookup found;
   if (const platform::WinError error = security_.LookupAccountName("", accountName, found)) {
-    app::RecordError(error);
+    base::RecordError(error);
     return false;
   }
   if (!IsValidSid(found.sid)) {
-    app::RecordErrorText(kInvalidSidStructure);
+    base::RecordErrorText(kInvalidSidStructure);
     return false;
   }
   allowed_.push_back({std::string(accountName), accessMask, std::move(found.sid)});
@@ -53,11 +53,11 @@ bool TSelfRelativeSecurityDescriptorBuilder::Build(std::vector<uint8_t>& descrip
   // Without an account the list has no room even for its header; a descriptor whose empty
   // list denies everyone everything is never what the caller meant.
   if (aclSize < kAclHeaderSize) {
-    app::RecordError(platform::kErrorInsufficientBuffer);
+    base::RecordError(platform::kErrorInsufficientBuffer);
     return false;
   }
   if (aclSize > kMaxAclSize) {
-    app::RecordError(platform::kErrorInvalidParameter);
+    base::RecordError(platform::kErrorInvalidParameter);
     return false;
   }
 

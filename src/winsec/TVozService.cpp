@@ -1,14 +1,14 @@
 #include "winsec/TVozService.h"
 
-#include "app/LastError.h"
-#include "scan/RegistryVOZ.h"
+#include "base/LastError.h"
+#include "registry/RegistryVOZ.h"
 
 namespace winsec {
 
-TVozService::TVozService(platform::ServiceControl& services, std::string_view localComputer,
-                         std::string_view machine, platform::CallTimeout timeout)
-    : services_(services), machine_(scan::MachineToUnc(machine.empty() ? localComputer : machine)) {
-  if (!Succeeded(services_.OpenManager(scan::StripUnc(machine_), platform::kScManagerAllAccess, manager_, timeout)))
+TVozService::TVozService(platform::ServiceControl& services, std::string_view localComputer, std::string_view machine,
+                         platform::CallTimeout timeout)
+    : services_(services), machine_(registry::MachineToUnc(machine.empty() ? localComputer : machine)) {
+  if (!Succeeded(services_.OpenManager(registry::StripUnc(machine_), platform::kScManagerAllAccess, manager_, timeout)))
     manager_ = {};
 }
 
@@ -19,7 +19,7 @@ TVozService::~TVozService() {
 
 bool TVozService::Succeeded(platform::WinError error) {
   errorCode_ = error;
-  errorText_ = error == 0 ? std::string() : app::ErrorCodeText(error);
+  errorText_ = error == 0 ? std::string() : base::ErrorCodeText(error);
   return error == 0;
 }
 
@@ -37,7 +37,7 @@ bool TVozService::Open(std::string_view serviceName) {
   }
   platform::ServiceConfig config;
   if (const platform::WinError error = services_.QueryConfig(service_, config))
-    app::RecordError(error);
+    base::RecordError(error);
   else
     config_ = std::move(config);
   return true;

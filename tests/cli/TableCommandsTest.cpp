@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "app/DataTable.h"
-#include "app/ListViewFile.h"
-#include "app/ResultTables.h"
-#include "app/TableFile.h"
 #include "support/TestSupport.h"
+#include "tables/DataTable.h"
+#include "tables/ListViewFile.h"
+#include "tables/ResultTables.h"
+#include "tables/TableFile.h"
 
 namespace {
 
@@ -15,11 +15,11 @@ using testsupport::RunCliProcess;
 using testsupport::TempDir;
 
 void WriteResults(const std::filesystem::path& path) {
-  app::DataTable t(app::StatusQueueLayout());
+  tables::DataTable t(tables::StatusQueueLayout());
   t.Append({{"MachineName", "PC1"}, {"DomainName", "CORP"}, {"Status", "Windows XP"},
             {"RegKeyValueData", "BCDFG-HJKMP-QRTVW-XY234-6789B"}});
   t.Append({{"MachineName", "PC2"}, {"Status", "Ping failed, \"timeout\""}});
-  app::SaveTableFile(t, path);
+  tables::SaveTableFile(t, path);
 }
 
 TEST(ShowCommand, PrintsTableFileRowsAsCsvOrJson) {
@@ -38,7 +38,7 @@ TEST(ShowCommand, PrintsTableFileRowsAsCsvOrJson) {
 
 TEST(ShowCommand, PrintsListViewLines) {
   TempDir dir;
-  app::SaveListViewFile({{"CORP", 0, {"PC1", "ok"}}, {"LAB", 1, {"PC2"}}}, dir / "m.dat");
+  tables::SaveListViewFile({{"CORP", 0, {"PC1", "ok"}}, {"LAB", 1, {"PC2"}}}, dir / "m.dat");
   const auto csv = RunCliProcess({"show", (dir / "m.dat").string()});
   EXPECT_EQ(csv.exitCode, 0) << csv.err;
   EXPECT_EQ(csv.out, "Caption,ImageIndex,SubItem1,SubItem2\r\nCORP,0,PC1,ok\r\nLAB,1,PC2,\r\n");
@@ -78,10 +78,10 @@ TEST(ConvertCommand, TableFileToCsvAndJsonAndBack) {
   // The failed computers layout comes from the extension.
   testsupport::WriteFile(dir / "f.csv", "MachineName,FailReason,Action\r\nPC9,Access denied,SCANPRODUCTKEYS\r\n");
   ASSERT_EQ(RunCliProcess({"convert", (dir / "f.csv").string(), (dir / "f.fcl").string()}).exitCode, 0);
-  app::DataTable failed(app::FailedComputersLayout());
-  app::LoadTableFile(failed, dir / "f.fcl");
+  tables::DataTable failed(tables::FailedComputersLayout());
+  tables::LoadTableFile(failed, dir / "f.fcl");
   ASSERT_EQ(failed.RowCount(), 1u);
-  EXPECT_EQ(failed.First().Text(app::failed_computers::Action), "SCANPRODUCTKEYS");
+  EXPECT_EQ(failed.First().Text(tables::failed_computers::Action), "SCANPRODUCTKEYS");
   EXPECT_EQ(failed.First().Id(), 1);
 }
 

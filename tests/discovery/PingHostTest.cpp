@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "FakeNameService.h"
-#include "app/LastError.h"
-#include "app/LogFixture.h"
+#include "base/LastError.h"
 #include "discovery/PingHost.h"
+#include "support/LogFixture.h"
 
 namespace {
 
@@ -63,8 +63,8 @@ TEST_F(PingHostTest, NamesAreResolvedFirst) {
   // Text that is not strict dotted form goes to the resolver as a name and fails there.
   for (const char* host : {"NOWHERE", "10.0.0", "256.1.1.1", " 10.0.0.1"}) {
     EXPECT_FALSE(Ping(host)) << host;
-    EXPECT_EQ(app::LastErrorCode(), platform::kWsaHostNotFound);
-    EXPECT_EQ(app::LastErrorText(), "No such host is known.");
+    EXPECT_EQ(base::LastErrorCode(), platform::kWsaHostNotFound);
+    EXPECT_EQ(base::LastErrorText(), "No such host is known.");
   }
   EXPECT_EQ(icmp_.sentTo.size(), 2u);
   EXPECT_EQ(icmp_.opened, 2u);
@@ -73,8 +73,8 @@ TEST_F(PingHostTest, NamesAreResolvedFirst) {
 TEST_F(PingHostTest, NameResolvingToNoAddressFailsWith1232) {
   resolver_.forward["BCAST"] = platform::kInaddrNone;
   EXPECT_FALSE(Ping("BCAST"));
-  EXPECT_EQ(app::LastErrorCode(), 1232u);
-  EXPECT_EQ(app::LastErrorText(),
+  EXPECT_EQ(base::LastErrorCode(), 1232u);
+  EXPECT_EQ(base::LastErrorText(),
             "The network location cannot be reached. For information about network troubleshooting, see Windows Help.");
   EXPECT_TRUE(icmp_.sentTo.empty());
 }
@@ -82,8 +82,8 @@ TEST_F(PingHostTest, NameResolvingToNoAddressFailsWith1232) {
 TEST_F(PingHostTest, HandleThatCannotBeOpenedIsRecorded) {
   icmp_.createError = platform::kErrorAccessDenied;
   EXPECT_FALSE(Ping("10.0.0.5"));
-  EXPECT_EQ(app::LastErrorCode(), platform::kErrorAccessDenied);
-  EXPECT_EQ(app::LastErrorText(), "Access is denied.");
+  EXPECT_EQ(base::LastErrorCode(), platform::kErrorAccessDenied);
+  EXPECT_EQ(base::LastErrorText(), "Access is denied.");
   EXPECT_TRUE(icmp_.sentTo.empty());
 }
 
@@ -120,8 +120,8 @@ TEST_F(PingHostTest, FailureRecordsTheStatusTextWithTheOwnTextCode) {
     EXPECT_EQ(discovery::IcmpStatusText(status), text);
     NoReply(status);
     EXPECT_FALSE(Ping("10.0.0.5"));
-    EXPECT_EQ(app::LastErrorText(), text);
-    EXPECT_EQ(app::LastErrorCode(), app::kErrorOwnText);
+    EXPECT_EQ(base::LastErrorText(), text);
+    EXPECT_EQ(base::LastErrorCode(), base::kErrorOwnText);
   }
   EXPECT_EQ(icmp_.closed, static_cast<int>(std::size(cases)));
   EXPECT_EQ(LogText(), "");  // recorded silently
@@ -132,7 +132,7 @@ TEST_F(PingHostTest, TimeOutOfZeroOrLessNeverWaits) {
   EXPECT_FALSE(Ping("10.0.0.5", 0ms));
   EXPECT_FALSE(Ping("10.0.0.5", -5ms));
   EXPECT_EQ(icmp_.timeouts, (std::vector<std::chrono::milliseconds>{0ms, 0ms}));
-  EXPECT_EQ(app::LastErrorText(), "Request timed out");
+  EXPECT_EQ(base::LastErrorText(), "Request timed out");
 }
 
 }  // namespace

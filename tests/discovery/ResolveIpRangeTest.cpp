@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "FakeNameService.h"
-#include "app/LogFixture.h"
 #include "discovery/HostAddress.h"
 #include "discovery/ResolveIpRange.h"
 #include "discovery/SocketsInterface.h"
 #include "platform/LastPlatformError.h"
+#include "support/LogFixture.h"
 
 namespace {
 

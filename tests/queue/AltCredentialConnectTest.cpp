@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "CredentialLab.h"
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "platform/Registry.h"
 #include "queue/AdministratorProbe.h"
 #include "queue/AltCredentialConnect.h"
-#include "scan/RegistryContext.h"
-#include "scan/RegistryVOZ.h"
+#include "registry/RegistryContext.h"
+#include "registry/RegistryVOZ.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ class PasswordRecorder : public platform::NetConnections {
 
 class AltCredentialConnectTest : public ::testing::Test {
  protected:
-  bool Reachable(const std::string& machine) { return scan::CanConnectRegistry(context_, machine); }
+  bool Reachable(const std::string& machine) { return registry::CanConnectRegistry(context_, machine); }
   bool Apply(const std::string& machine, const std::string& user, const std::string& password, bool skip = false,
              const queue::AltConnectOptions& options = {}) {
     return queue::ApplyAltCredential(lab_.net, machine, user, password, skip, options);
@@ -53,7 +53,7 @@ class AltCredentialConnectTest : public ::testing::Test {
   }
 
   CredentialLab lab_;
-  scan::RegistryContext context_{lab_.net};
+  registry::RegistryContext context_{lab_.net};
 };
 
 TEST_F(AltCredentialConnectTest, DemandingMachineIsReachableAfterTheCredentialAndNotBefore) {
@@ -61,7 +61,7 @@ TEST_F(AltCredentialConnectTest, DemandingMachineIsReachableAfterTheCredentialAn
   EXPECT_EQ(lab_.net.connections->ShareExists("\\\\SECURE\\ADMIN$"), platform::kErrorAccessDenied);
 
   EXPECT_FALSE(Apply("SECURE", "DMZ\\admin", "wrong"));
-  EXPECT_EQ(app::LastErrorText(), "The user name or password is incorrect.");
+  EXPECT_EQ(base::LastErrorText(), "The user name or password is incorrect.");
   EXPECT_FALSE(Reachable("SECURE"));
 
   EXPECT_TRUE(Apply("SECURE", "DMZ\\admin", kLabPassword));
@@ -95,7 +95,7 @@ TEST_F(AltCredentialConnectTest, CredentialsOfASetAreTriedInTurn) {
 
   EXPECT_FALSE(queue::ConnectWithAltCredentials(lab_.net, "SECURE", {{1, "DMZ\\admin", "wrong"}}, false, used));
   EXPECT_EQ(used, -1);
-  EXPECT_EQ(app::LastErrorText(), "The user name or password is incorrect.");
+  EXPECT_EQ(base::LastErrorText(), "The user name or password is incorrect.");
   EXPECT_FALSE(queue::ConnectWithAltCredentials(lab_.net, "SECURE", {}, false, used));
   EXPECT_FALSE(Reachable("SECURE"));
 }
@@ -111,7 +111,7 @@ TEST_F(AltCredentialConnectTest, LongPasswordIsPassedWholeEveryTime) {
 
 TEST_F(AltCredentialConnectTest, AdministratorProbeCreatesAndDeletesItsKey) {
   ASSERT_TRUE(Apply("SECURE", "DMZ\\admin", kLabPassword));
-  scan::TVozRegistry registry(context_, 0x2001F);
+  registry::TVozRegistry registry(context_, 0x2001F);
   registry.SetRootKey(platform::kHkeyLocalMachine);
   ASSERT_TRUE(registry.Connect("\\\\SECURE"));
   EXPECT_TRUE(queue::ProbeAdministratorAccess(registry, *lab_.net.security));
@@ -144,7 +144,7 @@ TEST(AltCredentialProbeTest, ProbeDecidesOnlyWhereTheLocalSystemIsNotNt) {
         << c.machine << " skip " << c.skip << " nt " << c.options.localSystemIsNt;
     lab.net.connections->CancelConnection(std::string("\\\\") + c.machine, true);
   }
-  EXPECT_EQ(app::LastErrorCode(), platform::kRpcServerUnavailable);  // from the failed account lookup
+  EXPECT_EQ(base::LastErrorCode(), platform::kRpcServerUnavailable);  // from the failed account lookup
 
   CredentialLab working;
   int used = 99;

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "queue/AltCredentialKey.h"
 #include "queue/AltPasswordCodec.h"
 #include "support/TestSupport.h"
@@ -32,7 +32,7 @@ class AltCredentialKeyTest : public ::testing::Test {
 TEST_F(AltCredentialKeyTest, SealsWithANewOwnerOnlyKeyAndOpensAgain) {
   queue::AltCredentialKey key(keyPath_);
   const auto sealed = key.Seal("S3cret!", kFieldChars);
-  ASSERT_TRUE(sealed) << app::LastErrorText();
+  ASSERT_TRUE(sealed) << base::LastErrorText();
   EXPECT_TRUE(queue::IsSealedAltPassword(*sealed));
   EXPECT_EQ(sealed->find("S3cret"), std::string::npos);
   EXPECT_NE(queue::DecodeAltPassword(*sealed), "S3cret!");
@@ -50,7 +50,8 @@ TEST_F(AltCredentialKeyTest, SealsWithANewOwnerOnlyKeyAndOpensAgain) {
   queue::AltCredentialKey other(dir_ / "other.key");
   ASSERT_TRUE(other.Seal("x", kFieldChars));
   EXPECT_EQ(other.Open(*sealed), std::nullopt);
-  EXPECT_EQ(app::LastErrorText(), "The stored password was not sealed with this user's credential key, or it was altered");
+  EXPECT_EQ(base::LastErrorText(),
+            "The stored password was not sealed with this user's credential key, or it was altered");
 }
 
 TEST_F(AltCredentialKeyTest, AlteredOrForeignFormsAreRefused) {
@@ -80,7 +81,7 @@ TEST_F(AltCredentialKeyTest, KeyOthersCanReadIsNotUsed) {
   fs::permissions(keyPath_, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
   queue::AltCredentialKey key(keyPath_);
   EXPECT_EQ(key.Open(sealed), std::nullopt);
-  EXPECT_NE(app::LastErrorText().find("can be read by other users"), std::string::npos) << app::LastErrorText();
+  EXPECT_NE(base::LastErrorText().find("can be read by other users"), std::string::npos) << base::LastErrorText();
   EXPECT_EQ(key.Seal("pw", kFieldChars), std::nullopt);  // nor replaced
 }
 
@@ -92,7 +93,7 @@ TEST_F(AltCredentialKeyTest, OpeningNeverMakesAKey) {
   testsupport::WriteFile(keyPath_, "short");
   fs::permissions(keyPath_, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
   EXPECT_EQ(key.Seal("pw", kFieldChars), std::nullopt);
-  EXPECT_NE(app::LastErrorText().find("is not a key of this program"), std::string::npos) << app::LastErrorText();
+  EXPECT_NE(base::LastErrorText().find("is not a key of this program"), std::string::npos) << base::LastErrorText();
   EXPECT_EQ(testsupport::ReadFile(keyPath_), "short");  // never overwritten
 }
 

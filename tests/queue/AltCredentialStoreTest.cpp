@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/LastError.h"
-#include "app/TableFile.h"
+#include "base/LastError.h"
 #include "queue/AltCredentialStore.h"
 #include "queue/AltPasswordCodec.h"
 #include "support/TestSupport.h"
+#include "tables/TableFile.h"
 
 namespace {
 
@@ -40,17 +40,17 @@ class AltCredentialStoreTest : public ::testing::Test {
     const auto found = store.Find(domain);
     EXPECT_TRUE(found) << domain;
     std::string clear;
-    EXPECT_TRUE(found && store.ClearPassword(found->password, clear)) << app::LastErrorText();
+    EXPECT_TRUE(found && store.ClearPassword(found->password, clear)) << base::LastErrorText();
     return clear;
   }
   // A file as credential files were written before passwords were sealed.
   void WritePlainFile(const std::vector<std::array<std::string, 4>>& rows) const {
-    app::DataTable table(queue::AltCredentialsLayout());
+    tables::DataTable table(queue::AltCredentialsLayout());
     for (const auto& r : rows) {
       table.Append({{"Domain", r[0]}, {"UserName", r[1]}, {"Password", queue::EncodeAltPassword(r[2])},
                     {"Description", r[3]}});
     }
-    app::SaveTableFile(table, file_);
+    tables::SaveTableFile(table, file_);
   }
 
   testsupport::TempDir dir_;
@@ -76,7 +76,7 @@ TEST_F(AltCredentialStoreTest, FileRoundTripIsOwnerOnlyAndHoldsNoPassword) {
     Add(store, "CORP", "CORP\\auditor", "S3cret!", "domain admins");
     Add(store, "LAB", "", "", "empty password");
     Add(store, "EU", "eu\\admin", "p\xC3\xA4ss w\xC3\xB6rd");  // UTF-8
-    ASSERT_TRUE(store.Save()) << app::LastErrorText();
+    ASSERT_TRUE(store.Save()) << base::LastErrorText();
   }
   EXPECT_EQ(Mode(file_), 0600u);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), {}), 2);  // the file and the key folder
@@ -84,7 +84,7 @@ TEST_F(AltCredentialStoreTest, FileRoundTripIsOwnerOnlyAndHoldsNoPassword) {
   for (const std::string secret : {"S3cret!", "UzNjcmV0IQ", "w\xC3\xB6rd"}) EXPECT_FALSE(Contains(bytes, secret));
 
   auto loaded = MakeStore();
-  ASSERT_TRUE(loaded.Load()) << app::LastErrorText();
+  ASSERT_TRUE(loaded.Load()) << base::LastErrorText();
   ASSERT_EQ(loaded.Table().RowCount(), 3u);
   EXPECT_EQ(loaded.Find("corp")->description, "domain admins");
   EXPECT_EQ(Password(loaded, "CORP"), "S3cret!");
@@ -134,7 +134,7 @@ TEST_F(AltCredentialStoreTest, UnreadableFileIsRefusedAndTheListKept) {
   for (const std::string& content : corrupt) {
     testsupport::WriteFile(file_, content);
     EXPECT_FALSE(store.Load());
-    EXPECT_TRUE(Contains(app::LastErrorText(), file_.filename().string())) << app::LastErrorText();
+    EXPECT_TRUE(Contains(base::LastErrorText(), file_.filename().string())) << base::LastErrorText();
     ASSERT_EQ(store.Table().RowCount(), 1u);
     EXPECT_EQ(Password(store, "CORP"), "p");
   }
@@ -148,7 +148,7 @@ TEST_F(AltCredentialStoreTest, SaveThatCannotWriteKeepsTheOldFile) {
 
   queue::AltCredentialStore elsewhere(dir_ / "no-such-folder/AlternateCredentials.acr", key_);
   EXPECT_FALSE(elsewhere.Save());
-  EXPECT_TRUE(Contains(app::LastErrorText(), "no-such-folder")) << app::LastErrorText();
+  EXPECT_TRUE(Contains(base::LastErrorText(), "no-such-folder")) << base::LastErrorText();
 
   fs::create_directory(dir_ / "blocker.acr");  // a folder where the file should go
   queue::AltCredentialStore blocked(dir_ / "blocker.acr", key_);

@@ -1,18 +1,17 @@
-#include "queue/MachineQueue.h"
-
 #include <gtest/gtest.h>
 
-#include "app/ResultTables.h"
-#include "app/ScriptedDialogs.h"
-#include "app/TableFile.h"
+#include "base/ScriptedDialogs.h"
+#include "queue/MachineQueue.h"
 #include "support/TestSupport.h"
+#include "tables/ResultTables.h"
+#include "tables/TableFile.h"
 
 namespace {
 
-using app::DataTable;
-using app::DialogKind;
+using base::DialogKind;
 using queue::QueueCandidate;
 using queue::QueueStatus;
+using tables::DataTable;
 namespace f = queue::service_install;
 
 struct Queued {
@@ -27,7 +26,7 @@ struct Queued {
 
 struct MachineQueueFixture : ::testing::Test {
   DataTable table{queue::ServiceInstallLayout()};
-  app::ScriptedDialogs dialogs;
+  base::ScriptedDialogs dialogs;
   queue::MachineQueue queue{table, dialogs};
 
   std::vector<Queued> Rows() const {
@@ -49,7 +48,7 @@ TEST_F(MachineQueueFixture, LayoutAndStatusImages) {
   const auto& fields = table.Fields();
   ASSERT_EQ(fields.size(), 7u);
   EXPECT_EQ(table.Name(), "tbServiceInstall");
-  EXPECT_EQ(fields[f::ImageIndex].type, app::FieldType::Integer);
+  EXPECT_EQ(fields[f::ImageIndex].type, tables::FieldType::Integer);
   EXPECT_EQ(fields[f::ProviderName].Caption(), "Provider");
   EXPECT_EQ(fields[f::DomainName].Caption(), "Domain");
   EXPECT_EQ(fields[f::MachineName].Caption(), "Machine");
@@ -174,7 +173,7 @@ TEST_F(MachineQueueFixture, RemoveByStatus) {
 
 TEST_F(MachineQueueFixture, RefillFromFailedComputers) {
   queue.AddComputers({"Microsoft Windows Network", "LAB", "old", false});
-  DataTable failed{app::FailedComputersLayout()};
+  DataTable failed{tables::FailedComputersLayout()};
   failed.Append({{"ProviderName", "Microsoft Windows Network"}, {"DomainName", "LAB"}, {"MachineName", "PC7"},
                  {"FailReason", "Ping failed"}, {"Action", "SCANPRODUCTKEYS"}});
   failed.Append({{"ProviderName", "Microsoft Windows Network"}, {"DomainName", "LAB"}, {"MachineName", "PC7"}});

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "queue/NetConnection.h"
 
 namespace {
@@ -69,27 +69,27 @@ TEST(NetConnectionTest, FailureRecordsTheSystemMessageAsOwnText) {
   std::string errorText;
   EXPECT_FALSE(queue::AddNetConnection(connections, "PC01", "CORP\\auditor", "wrong-pw", 0, errorText));
   EXPECT_EQ(errorText, "The user name or password is incorrect.");
-  EXPECT_EQ(app::LastErrorText(), errorText);
-  EXPECT_EQ(app::LastErrorCode(), app::kErrorOwnText);
+  EXPECT_EQ(base::LastErrorText(), errorText);
+  EXPECT_EQ(base::LastErrorCode(), base::kErrorOwnText);
 
   // A code without a message still replaces the older reason.
   connections.addAnswer = 0x4711;
   EXPECT_FALSE(queue::AddNetConnection(connections, "PC01", "u", "p", 0, errorText));
   EXPECT_EQ(errorText, "The network connection failed with error 18193");
-  EXPECT_EQ(app::LastErrorText(), errorText);
+  EXPECT_EQ(base::LastErrorText(), errorText);
 }
 
 TEST(NetConnectionTest, CancelRecordsAFailureWithItsCode) {
   RecordingConnections connections;
-  app::RecordErrorText("before");
+  base::RecordErrorText("before");
   queue::CancelNetConnection(connections, "PC01", true);
   EXPECT_EQ(connections.cancelled, (std::vector<std::pair<std::string, bool>>{{"\\\\PC01", true}}));
-  EXPECT_EQ(app::LastErrorText(), "before");  // success records nothing
+  EXPECT_EQ(base::LastErrorText(), "before");  // success records nothing
 
   connections.cancelAnswer = platform::kErrorNotConnected;
   queue::CancelNetConnection(connections, "PC01", false);
-  EXPECT_EQ(app::LastErrorCode(), platform::kErrorNotConnected);
-  EXPECT_EQ(app::LastErrorText(), "This network connection does not exist.");
+  EXPECT_EQ(base::LastErrorCode(), platform::kErrorNotConnected);
+  EXPECT_EQ(base::LastErrorText(), "This network connection does not exist.");
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "CredentialLab.h"
-#include "app/LastError.h"
-#include "app/LogFixture.h"
+#include "base/LastError.h"
 #include "queue/AltCredentialConnect.h"
 #include "queue/AltCredentialStore.h"
 #include "queue/AltPasswordCodec.h"
 #include "queue/NetConnection.h"
+#include "support/LogFixture.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ TEST_F(NoPasswordInLogTest, FailuresWithCredentialsLeaveNoPasswordBehind) {
   const std::vector<std::string> secrets = {password, "Tr0ub4dor", queue::EncodeAltPassword(password).substr(0, 12)};
   std::vector<std::string> recorded;
   auto check = [&](const char* step) {
-    recorded.push_back(app::LastErrorText());
+    recorded.push_back(base::LastErrorText());
     for (const std::string& secret : secrets) {
-      EXPECT_EQ(app::LastErrorText().find(secret), std::string::npos) << step;
+      EXPECT_EQ(base::LastErrorText().find(secret), std::string::npos) << step;
       EXPECT_EQ(LogText().find(secret), std::string::npos) << step;
     }
   };

@@ -3,17 +3,18 @@
 #include <memory>
 #include <stdexcept>
 
-#include "FakeNetwork.h"
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "platform/RegValueData.h"
+#include "registry/ProductDataReaders.h"
+#include "registry/ProductKeyEncoder.h"
+#include "registry/RegistryVOZ.h"
+#include "registry/ScanPlaceholders.h"
 #include "scan/FoundValueHandlers.h"
-#include "scan/ProductDataReaders.h"
-#include "scan/ProductKeyEncoder.h"
-#include "scan/RegistryVOZ.h"
-#include "scan/ScanPlaceholders.h"
+#include "support/FakeNetwork.h"
 
 namespace {
 
+using namespace registry;
 using namespace scan;
 using platform::MakeBinaryValue;
 using platform::MakeDwordValue;
@@ -26,8 +27,8 @@ const std::string kSid = "S-1-5-21-1-2-3-1105";
 
 std::vector<uint8_t> ClassicValue(size_t size) {
   std::vector<uint8_t> value(size, 0xEE);
-  const KeyBytes bytes = *EncodeProductKey(kKey);
-  std::copy(bytes.begin(), bytes.end(), value.begin() + kClassicKeyOffset);
+  const registry::KeyBytes bytes = *registry::EncodeProductKey(kKey);
+  std::copy(bytes.begin(), bytes.end(), value.begin() + registry::kClassicKeyOffset);
   return value;
 }
 
@@ -40,18 +41,18 @@ class RowsSink : public ResultSink {
     }
     rows.push_back(row);
   }
-  std::vector<ResultRow> rows;
+  std::vector<scan::ResultRow> rows;
   bool failNext = false;
 };
 
 class ProductDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app::StoreLastError(0, "");
+    base::StoreLastError(0, "");
     const std::string key = std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey;
     registry->Set("PC01", key, MakeBinaryValue("DigitalProductID", ClassicValue(164)));
-    registry->Set("PC01", key, MakeStringValue(kProductNameValue, "Office Professional"));
-    registry->Set("PC01", key, MakeStringValue(kProductIdValue, "82503-OEM-0000000-00000"));
+    registry->Set("PC01", key, MakeStringValue(registry::kProductNameValue, "Office Professional"));
+    registry->Set("PC01", key, MakeStringValue(registry::kProductIdValue, "82503-OEM-0000000-00000"));
   }
 
   FoundValue Found(std::string keyPath, std::string valueName, std::string machine = "PC01") {
@@ -65,13 +66,14 @@ class ProductDataTest : public ::testing::Test {
   }
 
   std::shared_ptr<scantest::FakeRegistry> registry = std::make_shared<scantest::FakeRegistry>("ADMIN-WS");
-  RegistryContext context{registry, nullptr};
+  registry::RegistryContext context{registry, nullptr};
   RowsSink sink;
 };
 
 TEST_F(ProductDataTest, ReadProductKeyDecodesTheKeyAndReadsNameAndId) {
-  ProductKeyInfo info;
-  ASSERT_TRUE(ReadProductKey(context, "PC01", kOfficeKey, "DigitalProductID", platform::kHkeyLocalMachine, info));
+  registry::ProductKeyInfo info;
+  ASSERT_TRUE(
+      registry::ReadProductKey(context, "PC01", kOfficeKey, "DigitalProductID", platform::kHkeyLocalMachine, info));
   EXPECT_EQ(info.productKey, kKey);
   EXPECT_EQ(info.productName, "Office Professional");
   EXPECT_EQ(info.productId, "82503-OEM-0000000-00000");
@@ -88,52 +90,58 @@ TEST_F(ProductDataTest, ReadProductKeyNeedsSixtySevenBytes) {
   registry->Set("PC01", key, MakeBinaryValue("One", {0x41}));
   registry->Set("PC01", key, MakeBinaryValue("Huge", ClassicValue(4 << 20)));
   registry->Set("PC01", key, MakeStringValue("Text", "not a product id"));
-  ProductKeyInfo info;
-  EXPECT_TRUE(ReadProductKey(context, "PC01", kOfficeKey, "Exact", platform::kHkeyLocalMachine, info));
+  registry::ProductKeyInfo info;
+  EXPECT_TRUE(registry::ReadProductKey(context, "PC01", kOfficeKey, "Exact", platform::kHkeyLocalMachine, info));
   EXPECT_EQ(info.productKey, kKey);
-  EXPECT_TRUE(ReadProductKey(context, "PC01", kOfficeKey, "Huge", platform::kHkeyLocalMachine, info));
+  EXPECT_TRUE(registry::ReadProductKey(context, "PC01", kOfficeKey, "Huge", platform::kHkeyLocalMachine, info));
   EXPECT_EQ(info.productKey, kKey);
   for (const char* value : {"Short", "Empty", "One", "Text", "Missing"}) {
     SCOPED_TRACE(value);
-    EXPECT_FALSE(ReadProductKey(context, "PC01", kOfficeKey, value, platform::kHkeyLocalMachine, info));
-    EXPECT_EQ(info.productKey, kRegistryInfoUnavailable);
-    EXPECT_EQ(info.productName, kNoFetch);
-    EXPECT_EQ(info.productId, kRegistryInfoUnavailable);
+    EXPECT_FALSE(registry::ReadProductKey(context, "PC01", kOfficeKey, value, platform::kHkeyLocalMachine, info));
+    EXPECT_EQ(info.productKey, registry::kRegistryInfoUnavailable);
+    EXPECT_EQ(info.productName, registry::kNoFetch);
+    EXPECT_EQ(info.productId, registry::kRegistryInfoUnavailable);
   }
   EXPECT_EQ(registry->OpenHandles(), 0u);
 }
 
 TEST_F(ProductDataTest, ReadProductKeyHandsTheWholeValueToTheDecoder) {
-  const KeyBytes bytes = *EncodeProductKey(kKey);
+  const registry::KeyBytes bytes = *registry::EncodeProductKey(kKey);
   registry->Set("PC01", std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey,
-                MakeBinaryValue("DigitalProductID4", BuildDigitalProductId(bytes, DigitalProductIdLayout::Layout1272)));
-  ProductKeyInfo info;
-  ASSERT_TRUE(ReadProductKey(context, "PC01", kOfficeKey, "DigitalProductID4", platform::kHkeyLocalMachine, info));
+                MakeBinaryValue("DigitalProductID4",
+                                registry::BuildDigitalProductId(bytes, registry::DigitalProductIdLayout::Layout1272)));
+  registry::ProductKeyInfo info;
+  ASSERT_TRUE(
+      registry::ReadProductKey(context, "PC01", kOfficeKey, "DigitalProductID4", platform::kHkeyLocalMachine, info));
   EXPECT_EQ(info.productKey, kKey);
 }
 
 TEST_F(ProductDataTest, ReadProductKeyFailsWithPlaceholdersWhenTheMachineOrKeyIsGone) {
-  ProductKeyInfo info;
-  EXPECT_FALSE(ReadProductKey(context, "NOWHERE", kOfficeKey, "DigitalProductID", platform::kHkeyLocalMachine, info));
-  EXPECT_EQ(info.productKey, kRegistryInfoUnavailable);
-  EXPECT_EQ(info.productName, kNoFetch);
-  EXPECT_EQ(app::LastErrorCode(), platform::kErrorBadNetPath);
+  registry::ProductKeyInfo info;
   EXPECT_FALSE(
-      ReadProductKey(context, "PC01", "SOFTWARE\\Gone", "DigitalProductID", platform::kHkeyLocalMachine, info));
+      registry::ReadProductKey(context, "NOWHERE", kOfficeKey, "DigitalProductID", platform::kHkeyLocalMachine, info));
+  EXPECT_EQ(info.productKey, registry::kRegistryInfoUnavailable);
+  EXPECT_EQ(info.productName, registry::kNoFetch);
+  EXPECT_EQ(base::LastErrorCode(), platform::kErrorBadNetPath);
+  EXPECT_FALSE(registry::ReadProductKey(context, "PC01", "SOFTWARE\\Gone", "DigitalProductID",
+                                        platform::kHkeyLocalMachine, info));
   // The local registry is not read in place of a machine that went away.
   registry->Set("ADMIN-WS", std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey,
                 MakeBinaryValue("DigitalProductID", ClassicValue(164)));
   registry->Refuse("PC01", platform::kRpcServerUnavailable);
-  EXPECT_FALSE(ReadProductKey(context, "PC01", kOfficeKey, "DigitalProductID", platform::kHkeyLocalMachine, info));
+  EXPECT_FALSE(
+      registry::ReadProductKey(context, "PC01", kOfficeKey, "DigitalProductID", platform::kHkeyLocalMachine, info));
   EXPECT_EQ(registry->OpenHandles(), 0u);
 }
 
 TEST_F(ProductDataTest, AProductNameOfAnotherKindAbandonsTheRead) {
-  registry->Set("PC01", std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey, MakeDwordValue(kProductNameValue, 1));
-  ProductKeyInfo info;
-  EXPECT_FALSE(ReadProductKey(context, "PC01", kOfficeKey, "DigitalProductID", platform::kHkeyLocalMachine, info));
-  EXPECT_EQ(info.productKey, kRegistryInfoUnavailable);
-  EXPECT_EQ(info.productName, kNoFetch);
+  registry->Set("PC01", std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey,
+                MakeDwordValue(registry::kProductNameValue, 1));
+  registry::ProductKeyInfo info;
+  EXPECT_FALSE(
+      registry::ReadProductKey(context, "PC01", kOfficeKey, "DigitalProductID", platform::kHkeyLocalMachine, info));
+  EXPECT_EQ(info.productKey, registry::kRegistryInfoUnavailable);
+  EXPECT_EQ(info.productName, registry::kNoFetch);
   EXPECT_EQ(registry->OpenHandles(), 0u);
 }
 
@@ -158,10 +166,10 @@ TEST_F(ProductDataTest, ReadValueTextRendersEveryKind) {
        {Case{"Dword", "-1"}, Case{"EmptySz", "NO FETCH"}, Case{"Expand", "%SystemRoot%"}, Case{"Multi", "NO FETCH"},
         Case{"Binary", "41 00 42 00 (AB)"}, Case{"EmptyBinary", " ()"}, Case{"OneByte", "7A (z)"},
         Case{"ZeroFirst", "00 41 ()"}, Case{"Unterminated", "ab"}, Case{"Qword", "NO FETCH"},
-        Case{"Missing", "NO FETCH"}, Case{kProductNameValue, "Office Professional"}}) {
+        Case{"Missing", "NO FETCH"}, Case{registry::kProductNameValue, "Office Professional"}}) {
     SCOPED_TRACE(c.value);
     std::string text;
-    EXPECT_TRUE(ReadValueText(context, "PC01", kOfficeKey, c.value, platform::kHkeyLocalMachine, text));
+    EXPECT_TRUE(registry::ReadValueText(context, "PC01", kOfficeKey, c.value, platform::kHkeyLocalMachine, text));
     EXPECT_EQ(text, c.text);
   }
   EXPECT_EQ(registry->OpenHandles(), 0u);
@@ -171,40 +179,43 @@ TEST_F(ProductDataTest, ReadValueTextOfALargeBinaryValue) {
   registry->Set("PC01", std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey,
                 MakeBinaryValue("Big", std::vector<uint8_t>(1 << 20, 0x41)));
   std::string text;
-  ASSERT_TRUE(ReadValueText(context, "PC01", kOfficeKey, "Big", platform::kHkeyLocalMachine, text));
+  ASSERT_TRUE(registry::ReadValueText(context, "PC01", kOfficeKey, "Big", platform::kHkeyLocalMachine, text));
   EXPECT_EQ(text.size(), (3u << 20) - 1 + 3 + (1u << 20));
   EXPECT_EQ(text.substr(0, 6), "41 41 ");
 }
 
 TEST_F(ProductDataTest, ReadValueTextFailsWithNoFetchWhenTheMachineOrKeyIsGone) {
   std::string text = "old";
-  EXPECT_FALSE(ReadValueText(context, "NOWHERE", kOfficeKey, kProductNameValue, platform::kHkeyLocalMachine, text));
-  EXPECT_EQ(text, kNoFetch);
+  EXPECT_FALSE(registry::ReadValueText(context, "NOWHERE", kOfficeKey, registry::kProductNameValue,
+                                       platform::kHkeyLocalMachine, text));
+  EXPECT_EQ(text, registry::kNoFetch);
   text = "old";
-  EXPECT_FALSE(ReadValueText(context, "PC01", "SOFTWARE\\Gone", kProductNameValue, platform::kHkeyLocalMachine, text));
-  EXPECT_EQ(text, kNoFetch);
+  EXPECT_FALSE(registry::ReadValueText(context, "PC01", "SOFTWARE\\Gone", registry::kProductNameValue,
+                                       platform::kHkeyLocalMachine, text));
+  EXPECT_EQ(text, registry::kNoFetch);
   EXPECT_EQ(registry->OpenHandles(), 0u);
 }
 
 TEST_F(ProductDataTest, QueryValueDataGivesTheSizeThenTheData) {
   platform::HKey key{};
-  ASSERT_EQ(ConnectRegistryRaw(context, "PC01", platform::kHkeyLocalMachine, key), platform::kErrorSuccess);
+  ASSERT_EQ(registry::ConnectRegistryRaw(context, "PC01", platform::kHkeyLocalMachine, key), platform::kErrorSuccess);
   platform::HKey office{};
   ASSERT_EQ(registry->OpenKey(key, kOfficeKey, platform::kKeyRead, office), platform::kErrorSuccess);
-  EXPECT_EQ(QueryValueData(*registry, office, "DigitalProductID"), 164);
+  EXPECT_EQ(registry::QueryValueData(*registry, office, "DigitalProductID"), 164);
   std::vector<uint8_t> buffer(164);
-  EXPECT_EQ(QueryValueData(*registry, office, "DigitalProductID", buffer), 164);
+  EXPECT_EQ(registry::QueryValueData(*registry, office, "DigitalProductID", buffer), 164);
   EXPECT_EQ(buffer, ClassicValue(164));
   std::vector<uint8_t> small(10);
-  EXPECT_EQ(QueryValueData(*registry, office, "DigitalProductID", small), -1);
-  EXPECT_EQ(QueryValueData(*registry, office, "Missing"), -1);
+  EXPECT_EQ(registry::QueryValueData(*registry, office, "DigitalProductID", small), -1);
+  EXPECT_EQ(registry::QueryValueData(*registry, office, "Missing"), -1);
   registry->CloseKey(office);
   registry->CloseKey(key);
-  EXPECT_EQ(QueryValueData(*registry, office, "DigitalProductID"), -1);
+  EXPECT_EQ(registry::QueryValueData(*registry, office, "DigitalProductID"), -1);
 }
 
 TEST_F(ProductDataTest, DigitalProductIdHandlersAppendOneRowPerReadableValue) {
-  HandleDigitalProductIdFound(context, sink, FoundValueRoot::kLocalMachine, Found(kOfficeKey, "DigitalProductID"));
+  scan::HandleDigitalProductIdFound(context, sink, FoundValueRoot::kLocalMachine,
+                                    Found(kOfficeKey, "DigitalProductID"));
   registry->Set("PC01", std::string("HKEY_LOCAL_MACHINE\\SOFTWARE\\NoName"),
                 MakeBinaryValue("DigitalProductId", ClassicValue(67)));
   HandleDigitalProductIdFound(context, sink, FoundValueRoot::kLocalMachine,
@@ -214,7 +225,7 @@ TEST_F(ProductDataTest, DigitalProductIdHandlersAppendOneRowPerReadableValue) {
                               Found("SOFTWARE\\Vanished", "DigitalProductId"));
   HandleDigitalProductIdFound(context, sink, FoundValueRoot::kLocalMachine,
                               Found(kOfficeKey, "DigitalProductID", "NOWHERE"));
-  const std::vector<ResultRow> expected{
+  const std::vector<scan::ResultRow> expected{
       {"PC01", "CORP", "Scan Digital Product ID Successfull (HKEY_LOCAL_MACHINE)", kOfficeKey, "Office Professional",
        kKey},
       {"PC01", "CORP", "Scan Digital Product ID Successfull (HKEY_LOCAL_MACHINE)", "SOFTWARE\\NoName",
@@ -228,11 +239,11 @@ TEST_F(ProductDataTest, KnownLicenseNameHandlersShowTheTextOrFailedToReadData) {
   const std::string key = std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey;
   registry->Set("PC01", key, MakeStringValue("LicenseKey", "ABC-123"));
   registry->Set("PC01", key, MakeMultiStringValue("SerialKey", {"A"}));
-  HandleKnownLicenseNameFound(context, sink, FoundValueRoot::kLocalMachine, Found(kOfficeKey, "LicenseKey"));
+  scan::HandleKnownLicenseNameFound(context, sink, FoundValueRoot::kLocalMachine, Found(kOfficeKey, "LicenseKey"));
   HandleKnownLicenseNameFound(context, sink, FoundValueRoot::kLocalMachine, Found(kOfficeKey, "SerialKey"));
   HandleKnownLicenseNameFound(context, sink, FoundValueRoot::kLocalMachine, Found("SOFTWARE\\Vanished", "LicenseKey"));
   HandleKnownLicenseNameFound(context, sink, FoundValueRoot::kLocalMachine, Found(kOfficeKey, "LicenseKey", "NOWHERE"));
-  const std::vector<ResultRow> expected{
+  const std::vector<scan::ResultRow> expected{
       {"PC01", "CORP", "Scan Known License Names Successfull (HKEY_LOCAL_MACHINE)", kOfficeKey, "LicenseKey",
        "ABC-123"},
       {"PC01", "CORP", "Scan Known License Names Successfull (HKEY_LOCAL_MACHINE)", kOfficeKey, "SerialKey",
@@ -248,22 +259,23 @@ TEST_F(ProductDataTest, CurrentUserHandlersReadLocallyFromTheUsersHiveAndRemotel
   registry->Set("PC01", "HKEY_USERS\\" + kSid + "\\" + path, MakeBinaryValue("DigitalProductID", ClassicValue(67)));
   registry->Set("PC01", "HKEY_USERS\\" + kSid + "\\" + path, MakeStringValue("LicenseKey", "remote"));
 
-  HandleDigitalProductIdFound(context, sink, FoundValueRoot::kCurrentUser, Found(path, "DigitalProductID", "ADMIN-WS"));
-  HandleKnownLicenseNameFound(context, sink, FoundValueRoot::kCurrentUser, Found(path, "LicenseKey", ""));
+  scan::HandleDigitalProductIdFound(context, sink, FoundValueRoot::kCurrentUser,
+                                    Found(path, "DigitalProductID", "ADMIN-WS"));
+  scan::HandleKnownLicenseNameFound(context, sink, FoundValueRoot::kCurrentUser, Found(path, "LicenseKey", ""));
   // The walk of another machine reports paths below HKEY_USERS that begin with the SID.
   const std::string remotePath = kSid + "\\" + path;
   HandleDigitalProductIdFound(context, sink, FoundValueRoot::kCurrentUser, Found(remotePath, "DigitalProductID"));
   HandleKnownLicenseNameFound(context, sink, FoundValueRoot::kCurrentUser, Found(remotePath, "LicenseKey"));
-  const std::vector<ResultRow> expected{
+  const std::vector<scan::ResultRow> expected{
       {"ADMIN-WS", "CORP", "Scan Digital Product ID Successfull (HKEY_CURRENT_USER)", path, "Product Name N/A", kKey},
       {"", "CORP", "Scan Known License Names Successfull (HKEY_CURRENT_USER)", path, "LicenseKey", "local"},
       {"PC01", "CORP", "Scan Digital Product ID Successfull (HKEY_CURRENT_USER)", remotePath, "Product Name N/A", kKey},
       {"PC01", "CORP", "Scan Known License Names Successfull (HKEY_CURRENT_USER)", remotePath, "LicenseKey", "remote"},
   };
   EXPECT_EQ(sink.rows, expected);
-  EXPECT_EQ(RereadRoot(context, FoundValueRoot::kCurrentUser, "\\\\admin-ws"), platform::kHkeyCurrentUser);
-  EXPECT_EQ(RereadRoot(context, FoundValueRoot::kCurrentUser, "PC01"), platform::kHkeyUsers);
-  EXPECT_EQ(RereadRoot(context, FoundValueRoot::kLocalMachine, "PC01"), platform::kHkeyLocalMachine);
+  EXPECT_EQ(scan::RereadRoot(context, FoundValueRoot::kCurrentUser, "\\\\admin-ws"), platform::kHkeyCurrentUser);
+  EXPECT_EQ(scan::RereadRoot(context, FoundValueRoot::kCurrentUser, "PC01"), platform::kHkeyUsers);
+  EXPECT_EQ(scan::RereadRoot(context, FoundValueRoot::kLocalMachine, "PC01"), platform::kHkeyLocalMachine);
   EXPECT_EQ(registry->OpenHandles(), 0u);
 }
 
@@ -274,8 +286,8 @@ TEST_F(ProductDataTest, AnExceptionWhileHandlingGivesTheFailureRow) {
     const char* status;
   };
   for (const Case& c :
-       {Case{true, FoundValueRoot::kLocalMachine, "Failed to Scan Digital Product ID (HKEY_LOCAL_MACHINE)"},
-        Case{true, FoundValueRoot::kCurrentUser, "Failed to Scan Digital Product ID (HKEY_CURRENT_USER)"},
+       {Case{true, scan::FoundValueRoot::kLocalMachine, "Failed to Scan Digital Product ID (HKEY_LOCAL_MACHINE)"},
+        Case{true, scan::FoundValueRoot::kCurrentUser, "Failed to Scan Digital Product ID (HKEY_CURRENT_USER)"},
         Case{false, FoundValueRoot::kLocalMachine, "Failed to Scan Known License Names (HKEY_LOCAL_MACHINE)"},
         Case{false, FoundValueRoot::kCurrentUser, "Failed to Scan Known License Names (HKEY_CURRENT_USER)"}}) {
     SCOPED_TRACE(c.status);

@@ -2,13 +2,13 @@
 
 #include <random>
 
-#include "scan/ProductKeyDecoder.h"
-#include "scan/ProductKeyEncoder.h"
+#include "registry/ProductKeyDecoder.h"
+#include "registry/ProductKeyEncoder.h"
 
 namespace {
 
-using scan::DecodeOptions;
-using scan::KeyBytes;
+using registry::DecodeOptions;
+using registry::KeyBytes;
 
 struct DecodeCase {
   const char* what;
@@ -47,11 +47,11 @@ const DecodeCase kDecodeCases[] = {
 TEST(ProductKeyDecoder, DecodesClassicAndWindows8KeyBytes) {
   for (const DecodeCase& c : kDecodeCases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(scan::DecodeProductKey(c.keyBytes), c.key);
-    EXPECT_EQ(scan::DecodeProductKey(c.keyBytes, DecodeOptions{.classic = true}), c.classicKey);
+    EXPECT_EQ(registry::DecodeProductKey(c.keyBytes), c.key);
+    EXPECT_EQ(registry::DecodeProductKey(c.keyBytes, DecodeOptions{.classic = true}), c.classicKey);
     // The caller's bytes are left as they were.
     KeyBytes copy = c.keyBytes;
-    scan::DecodeProductKey(copy);
+    registry::DecodeProductKey(copy);
     EXPECT_EQ(copy, c.keyBytes);
   }
 }
@@ -67,37 +67,37 @@ TEST(ProductKeyDecoder, FindsTheKeyBytesOfAValue) {
   const DecodeOptions classic{.classic = true};
 
   // A value of exactly 67 bytes holds a key; one of 66 does not; nor does an empty one.
-  EXPECT_EQ(scan::DecodeDigitalProductId(ValueWithKeyAt(67, 52, middleN)), "BBBBB-NBBBB-BBBBB-BBBBB-BBBBC");
-  EXPECT_EQ(scan::DecodeDigitalProductId(std::vector<uint8_t>(66, 0)), std::nullopt);
-  EXPECT_EQ(scan::DecodeDigitalProductId({}), std::nullopt);
+  EXPECT_EQ(registry::DecodeDigitalProductId(ValueWithKeyAt(67, 52, middleN)), "BBBBB-NBBBB-BBBBB-BBBBB-BBBBC");
+  EXPECT_EQ(registry::DecodeDigitalProductId(std::vector<uint8_t>(66, 0)), std::nullopt);
+  EXPECT_EQ(registry::DecodeDigitalProductId({}), std::nullopt);
 
   // The newer layout announces 1272 bytes and keeps the key at 808.
-  const auto layout1272 = scan::BuildDigitalProductId(middleN, scan::DigitalProductIdLayout::Layout1272);
+  const auto layout1272 = registry::BuildDigitalProductId(middleN, registry::DigitalProductIdLayout::Layout1272);
   ASSERT_EQ(layout1272.size(), 1272u);
-  EXPECT_EQ(scan::DecodeDigitalProductId(layout1272), "BBBBB-NBBBB-BBBBB-BBBBB-BBBBC");
-  EXPECT_EQ(scan::DecodeDigitalProductId(layout1272, classic), "BBBBB-BBBBB-BBBBB-BBBBB-BBBBB");  // bytes 52..66
+  EXPECT_EQ(registry::DecodeDigitalProductId(layout1272), "BBBBB-NBBBB-BBBBB-BBBBB-BBBBC");
+  EXPECT_EQ(registry::DecodeDigitalProductId(layout1272, classic), "BBBBB-BBBBB-BBBBB-BBBBB-BBBBB");  // bytes 52..66
 
   // Cut short, a value of the newer layout holds no key; the classic reading still takes 52..66.
   const std::vector<uint8_t> cut(layout1272.begin(), layout1272.begin() + 822);
-  EXPECT_EQ(scan::DecodeDigitalProductId(cut), std::nullopt);
-  EXPECT_EQ(scan::DecodeDigitalProductId(cut, classic), "BBBBB-BBBBB-BBBBB-BBBBB-BBBBB");
+  EXPECT_EQ(registry::DecodeDigitalProductId(cut), std::nullopt);
+  EXPECT_EQ(registry::DecodeDigitalProductId(cut, classic), "BBBBB-BBBBB-BBBBB-BBBBB-BBBBB");
 
   // Only the exact length 1272 in the first four bytes means the newer layout.
   auto notQuite = ValueWithKeyAt(1272, 52, middleN);
   const uint8_t almost1272[] = {0xF8, 0x04, 0x00, 0x01};  // 1272 + 2^24
   std::ranges::copy(almost1272, notQuite.begin());
-  EXPECT_EQ(scan::DecodeDigitalProductId(notQuite), "BBBBB-NBBBB-BBBBB-BBBBB-BBBBC");
+  EXPECT_EQ(registry::DecodeDigitalProductId(notQuite), "BBBBB-NBBBB-BBBBB-BBBBB-BBBBC");
 
-  const auto classicValue = scan::BuildDigitalProductId(middleN, scan::DigitalProductIdLayout::Classic);
+  const auto classicValue = registry::BuildDigitalProductId(middleN, registry::DigitalProductIdLayout::Classic);
   EXPECT_EQ(classicValue.size(), 164u);
   EXPECT_EQ(classicValue[0], 0xA4);
-  EXPECT_EQ(scan::KeyBytesOf(classicValue), middleN);
+  EXPECT_EQ(registry::KeyBytesOf(classicValue), middleN);
 }
 
 std::string RandomKey(std::mt19937& rng, bool windows8) {
-  std::uniform_int_distribution<size_t> letter(0, scan::kProductKeyAlphabet.size() - 1);
+  std::uniform_int_distribution<size_t> letter(0, registry::kProductKeyAlphabet.size() - 1);
   std::string letters;
-  for (size_t i = 0; i < (windows8 ? 24u : 25u); ++i) letters += scan::kProductKeyAlphabet[letter(rng)];
+  for (size_t i = 0; i < (windows8 ? 24u : 25u); ++i) letters += registry::kProductKeyAlphabet[letter(rng)];
   if (windows8) letters.insert(std::uniform_int_distribution<size_t>(0, 23)(rng), 1, 'N');
   std::string key;
   for (size_t i = 0; i < letters.size(); ++i) key += (i > 0 && i % 5 == 0 ? "-" : "") + letters.substr(i, 1);
@@ -109,20 +109,21 @@ TEST(ProductKeyEncoder, DecodingUndoesEncodingForBothForms) {
   for (const bool windows8 : {false, true}) {
     for (int i = 0; i < 2000; ++i) {
       const std::string key = RandomKey(rng, windows8);
-      const auto keyBytes = scan::EncodeProductKey(key);
+      const auto keyBytes = registry::EncodeProductKey(key);
       ASSERT_TRUE(keyBytes) << key;
-      ASSERT_EQ(scan::IsWindows8KeyBytes(*keyBytes), windows8) << key;
-      ASSERT_EQ(scan::DecodeProductKey(*keyBytes), key);
-      for (const auto layout : {scan::DigitalProductIdLayout::Classic, scan::DigitalProductIdLayout::Layout1272})
-        ASSERT_EQ(scan::DecodeDigitalProductId(scan::BuildDigitalProductId(*keyBytes, layout)), key);
+      ASSERT_EQ(registry::IsWindows8KeyBytes(*keyBytes), windows8) << key;
+      ASSERT_EQ(registry::DecodeProductKey(*keyBytes), key);
+      for (const auto layout :
+           {registry::DigitalProductIdLayout::Classic, registry::DigitalProductIdLayout::Layout1272})
+        ASSERT_EQ(registry::DecodeDigitalProductId(registry::BuildDigitalProductId(*keyBytes, layout)), key);
     }
   }
   // The fixed cases, the published example among them, encode to their bytes.
-  for (const DecodeCase& c : kDecodeCases) EXPECT_EQ(scan::EncodeProductKey(c.key), c.keyBytes) << c.what;
+  for (const DecodeCase& c : kDecodeCases) EXPECT_EQ(registry::EncodeProductKey(c.key), c.keyBytes) << c.what;
 }
 
 TEST(ProductKeyEncoder, AcceptsUndashedAndLowerCaseKeysAndExplainsBadOnes) {
-  EXPECT_EQ(scan::EncodeProductKey("bbbbbnbbbbbbbbbbbbbbbbbbc"), kDecodeCases[4].keyBytes);
+  EXPECT_EQ(registry::EncodeProductKey("bbbbbnbbbbbbbbbbbbbbbbbbc"), kDecodeCases[4].keyBytes);
 
   const struct {
     const char* key;
@@ -138,7 +139,7 @@ TEST(ProductKeyEncoder, AcceptsUndashedAndLowerCaseKeysAndExplainsBadOnes) {
   };
   for (const auto& c : bad) {
     std::string error;
-    EXPECT_EQ(scan::EncodeProductKey(c.key, &error), std::nullopt) << c.key;
+    EXPECT_EQ(registry::EncodeProductKey(c.key, &error), std::nullopt) << c.key;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.key << ": " << error;
   }
 }

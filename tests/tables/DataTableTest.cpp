@@ -1,21 +1,20 @@
-#include "app/DataTable.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <set>
 #include <thread>
 
-#include "app/ResultTables.h"
+#include "tables/DataTable.h"
+#include "tables/ResultTables.h"
 
 namespace {
 
-using app::DataTable;
-using app::Field;
-using app::FieldType;
-using app::Row;
+using tables::DataTable;
+using tables::Field;
+using tables::FieldType;
+using tables::Row;
 
-app::TableLayout SmallLayout() {
+tables::TableLayout SmallLayout() {
   return {"tbSmall",
           {{"ID", FieldType::AutoInc, 0, "ID"},
            {"Name", FieldType::String, 5, "Name"},
@@ -26,13 +25,13 @@ app::TableLayout SmallLayout() {
 }
 
 // Records every event, in order, as text.
-struct EventLog : app::TableObserver {
+struct EventLog : tables::TableObserver {
   std::vector<std::string> events;
   void NewRecord() override { events.push_back("new"); }
   void AfterPost(const Row& row) override { events.push_back("post " + std::to_string(row.Id())); }
   void AfterDelete(const Row& row) override { events.push_back("delete " + std::to_string(row.Id())); }
   void RowLoaded(const Row& row) override { events.push_back("loaded " + std::to_string(row.Id())); }
-  void Progress(int percent, app::BulkKind kind) override {
+  void Progress(int percent, tables::BulkKind kind) override {
     if (percent == 100) events.push_back("done " + std::to_string(static_cast<int>(kind)));
   }
   void Changed() override { events.push_back("changed"); }
@@ -56,22 +55,22 @@ TEST(DataTable, StringIsCutToItsSizeInCharactersNotBytes) {
   DataTable t(SmallLayout());
   t.Append({{"Name", "Größenmaß"}});  // 9 characters, 12 bytes
   EXPECT_EQ(t.Last().Text(1), "Größe");
-  DataTable results(app::StatusQueueLayout());
+  DataTable results(tables::StatusQueueLayout());
   const std::string status(100, 's');
   results.Append({{"Status", status}});
-  EXPECT_EQ(results.Last().Text(app::status_queue::Status), status.substr(0, 80));
+  EXPECT_EQ(results.Last().Text(tables::status_queue::Status), status.substr(0, 80));
 }
 
 TEST(DataTable, WrongKindsAndUnknownFieldsAreRefusedWithoutChange) {
   DataTable t(SmallLayout());
-  EXPECT_THROW(t.Append({{"Count", "seven"}}), app::TableError);
-  EXPECT_THROW(t.Append({{"Nope", 1}}), app::TableError);
-  EXPECT_THROW(t.Append({{"ID", 5}}), app::TableError);  // the table numbers rows
+  EXPECT_THROW(t.Append({{"Count", "seven"}}), tables::TableError);
+  EXPECT_THROW(t.Append({{"Nope", 1}}), tables::TableError);
+  EXPECT_THROW(t.Append({{"ID", 5}}), tables::TableError);  // the table numbers rows
   EXPECT_EQ(t.RowCount(), 0u);
   EXPECT_EQ(t.NextId(), 1);
-  EXPECT_THROW(DataTable({"bad", {{"A", FieldType::String, 0, ""}}}), app::TableError);
+  EXPECT_THROW(DataTable({"bad", {{"A", FieldType::String, 0, ""}}}), tables::TableError);
   EXPECT_THROW(DataTable({"bad", {{"A", FieldType::Integer, 0, ""}, {"a", FieldType::Integer, 0, ""}}}),
-               app::TableError);
+               tables::TableError);
 }
 
 TEST(DataTable, IdIsOneAboveTheLargestEverHeld) {
@@ -90,7 +89,7 @@ TEST(DataTable, IdIsOneAboveTheLargestEverHeld) {
 TEST(DataTable, LoadedRowsKeepTheirIdsAndLaterIdsLieAbove) {
   DataTable t(SmallLayout());
   t.Append({});
-  std::vector<app::ValueRef> a{40, "x"}, b{7, "y"}, noId{std::nullopt, "z"};
+  std::vector<tables::ValueRef> a{40, "x"}, b{7, "y"}, noId{std::nullopt, "z"};
   t.AppendLoaded({Row::Build(t.Fields(), a), Row::Build(t.Fields(), b), Row::Build(t.Fields(), noId)});
   EXPECT_EQ(t.RowAt(1).Id(), 40);
   EXPECT_EQ(t.RowAt(2).Id(), 7);
@@ -101,7 +100,7 @@ TEST(DataTable, LoadedRowsKeepTheirIdsAndLaterIdsLieAbove) {
 
 TEST(DataTable, RowsSharingAnIdAreTellApartByBookmark) {
   DataTable t(SmallLayout());
-  std::vector<app::ValueRef> a{5, "one"}, b{5, "two"};
+  std::vector<tables::ValueRef> a{5, "one"}, b{5, "two"};
   t.AppendLoaded({Row::Build(t.Fields(), a), Row::Build(t.Fields(), b)});
   const Row second = t.RowAt(1);
   EXPECT_EQ(t.RowById(5).Text(1), "one");
@@ -121,7 +120,7 @@ TEST(DataTable, EditPostAndUpdateKeepIdentity) {
   ASSERT_TRUE(record);
   record->Set("Count", 3);
   record->Set("Note", std::string(1000, 'n'));
-  EXPECT_THROW(record->Set("Flag", "yes"), app::TableError);
+  EXPECT_THROW(record->Set("Flag", "yes"), tables::TableError);
   EXPECT_EQ(t.Post(*record), id);
   EXPECT_EQ(t.RowCount(), 1u);
   EXPECT_EQ(t.RowById(id).Int(2), 3);
@@ -132,7 +131,7 @@ TEST(DataTable, EditPostAndUpdateKeepIdentity) {
   EXPECT_EQ(t.Post(fresh), 2);
 
   t.Delete(id);
-  EXPECT_THROW(t.Post(*record), app::TableError);
+  EXPECT_THROW(t.Post(*record), tables::TableError);
   EXPECT_FALSE(t.Update(id, {{"Count", 1}}));
 }
 
@@ -162,7 +161,7 @@ TEST(DataTable, LocateByOneOrMoreFields) {
   EXPECT_FALSE(t.Locate({{"Name", "pc1"}, {"Count", 3}}, {.caseInsensitive = true}));
   EXPECT_EQ(t.Locate({{"Name", "PC1"}, {"Count", 3}}, {.partialKey = true}).Int(2), 3);
   EXPECT_EQ(t.Locate({{"Name", std::nullopt}}).Int(2), 4);
-  EXPECT_THROW(t.Locate({{"Count", "1"}}), app::TableError);
+  EXPECT_THROW(t.Locate({{"Count", "1"}}), tables::TableError);
 }
 
 TEST(DataTable, EventsComeInOrderAndViewsWaitForEndUpdate) {
@@ -196,8 +195,8 @@ TEST(DataTable, EventsComeInOrderAndViewsWaitForEndUpdate) {
 TEST(DataTable, DeletingASelectionDeletesExactlyThoseRows) {
   DataTable t(SmallLayout());
   for (int i = 0; i < 6; ++i) t.Append({{"Count", i}});
-  const std::vector<app::Bookmark> selected{t.RowAt(4).GetBookmark(), t.RowAt(1).GetBookmark(),
-                                            t.RowAt(1).GetBookmark()};
+  const std::vector<tables::Bookmark> selected{t.RowAt(4).GetBookmark(), t.RowAt(1).GetBookmark(),
+                                               t.RowAt(1).GetBookmark()};
   EventLog log;
   t.AddObserver(&log);
   EXPECT_EQ(t.Delete(selected), 2u);
@@ -209,7 +208,7 @@ TEST(DataTable, DeletingASelectionDeletesExactlyThoseRows) {
 
 TEST(DataTable, ObserverMayReadAndChangeTheTableFromItsEvent) {
   DataTable t(SmallLayout());
-  struct Echo : app::TableObserver {
+  struct Echo : tables::TableObserver {
     DataTable& table;
     size_t countSeen = 0;
     explicit Echo(DataTable& tb) : table(tb) {}
@@ -227,10 +226,10 @@ TEST(DataTable, ObserverMayReadAndChangeTheTableFromItsEvent) {
 // Many workers append at once while a reader takes snapshots: no row is lost, IDs are
 // unique, and every snapshot is a consistent prefix.
 TEST(DataTable, ConcurrentAppendsLoseNothingAndReadersSeeWholeRows) {
-  DataTable t(app::StatusQueueLayout());
+  DataTable t(tables::StatusQueueLayout());
   constexpr int kThreads = 16, kPerThread = 2000;
   std::atomic<int> posted{0};
-  struct Counter : app::TableObserver {
+  struct Counter : tables::TableObserver {
     std::atomic<int>& count;
     explicit Counter(std::atomic<int>& c) : count(c) {}
     void AfterPost(const Row&) override { ++count; }
@@ -243,7 +242,7 @@ TEST(DataTable, ConcurrentAppendsLoseNothingAndReadersSeeWholeRows) {
     while (!done) {
       const auto rows = t.Rows();
       for (size_t i = 1; i < rows.size(); ++i)
-        if (rows[i].Id() <= rows[i - 1].Id() || rows[i].Text(app::status_queue::MachineName).empty()) ++badSnapshots;
+        if (rows[i].Id() <= rows[i - 1].Id() || rows[i].Text(tables::status_queue::MachineName).empty()) ++badSnapshots;
     }
   });
   std::vector<std::thread> workers;
@@ -265,7 +264,7 @@ TEST(DataTable, ConcurrentAppendsLoseNothingAndReadersSeeWholeRows) {
   std::vector<int> perMachine(kThreads);
   for (const Row& row : rows) {
     ids.insert(row.Id());
-    ++perMachine[std::stoi(std::string(row.Text(app::status_queue::MachineName).substr(2)))];
+    ++perMachine[std::stoi(std::string(row.Text(tables::status_queue::MachineName).substr(2)))];
   }
   EXPECT_EQ(ids.size(), rows.size());
   EXPECT_EQ(*ids.rbegin(), kThreads * kPerThread);

@@ -1,16 +1,15 @@
-#include "app/ListCommands.h"
-
 #include <gtest/gtest.h>
 
-#include "app/ResultTables.h"
-#include "app/ScriptedDialogs.h"
-#include "app/TableFile.h"
+#include "base/ScriptedDialogs.h"
 #include "support/TestSupport.h"
+#include "tables/ListCommands.h"
+#include "tables/ResultTables.h"
+#include "tables/TableFile.h"
 
 namespace {
 
-using app::DataTable;
-using app::DialogKind;
+using base::DialogKind;
+using tables::DataTable;
 using testsupport::TempDir;
 
 void AddResult(DataTable& t, const char* machine) {
@@ -19,15 +18,15 @@ void AddResult(DataTable& t, const char* machine) {
 
 std::vector<std::string> Machines(const DataTable& t) {
   std::vector<std::string> names;
-  for (const auto& row : t.Rows()) names.emplace_back(row.Text(app::status_queue::MachineName));
+  for (const auto& row : t.Rows()) names.emplace_back(row.Text(tables::status_queue::MachineName));
   return names;
 }
 
 struct ListCommandsFixture : ::testing::Test {
   TempDir dir;
-  DataTable results{app::StatusQueueLayout()};
-  app::ScriptedDialogs dialogs;
-  app::ListCommands commands{results, dialogs, app::kStatusInformationFiles};
+  DataTable results{tables::StatusQueueLayout()};
+  base::ScriptedDialogs dialogs;
+  tables::ListCommands commands{results, dialogs, tables::kStatusInformationFiles};
   int emptied = 0;
 
   void SetUp() override {
@@ -39,7 +38,7 @@ struct ListCommandsFixture : ::testing::Test {
 };
 
 TEST_F(ListCommandsFixture, DeleteAndClearAskFirstAndNoIsTheDefault) {
-  const std::vector<app::Bookmark> selected{results.RowAt(0).GetBookmark(), results.RowAt(2).GetBookmark()};
+  const std::vector<tables::Bookmark> selected{results.RowAt(0).GetBookmark(), results.RowAt(2).GetBookmark()};
   EXPECT_FALSE(commands.DeleteSelected(selected));  // no answer given: "&No"
   EXPECT_FALSE(commands.ClearAll());
   EXPECT_EQ(results.RowCount(), 3u);
@@ -84,7 +83,8 @@ TEST_F(ListCommandsFixture, SaveLoadMergeWithDefaultExtension) {
 }
 
 TEST_F(ListCommandsFixture, CancelledDialogChangesNothing) {
-  for (auto command : {&app::ListCommands::LoadList, &app::ListCommands::SaveList, &app::ListCommands::MergeList})
+  for (auto command :
+       {&tables::ListCommands::LoadList, &tables::ListCommands::SaveList, &tables::ListCommands::MergeList})
     EXPECT_FALSE((commands.*command)());
   EXPECT_EQ(results.RowCount(), 3u);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
@@ -105,17 +105,17 @@ TEST_F(ListCommandsFixture, UnreadableFileLeavesTheListAndShowsTheError) {
 }
 
 TEST(ListMenuStateTest, FailedComputersMenuFollowsTheList) {
-  DataTable failed{app::FailedComputersLayout()};
-  app::ScriptedDialogs dialogs;
-  app::ListCommands commands(failed, dialogs, app::kFailedComputersFiles);
-  EXPECT_EQ(commands.MenuState(0), (app::ListMenuState{false, false, true, false, true}));
+  DataTable failed{tables::FailedComputersLayout()};
+  base::ScriptedDialogs dialogs;
+  tables::ListCommands commands(failed, dialogs, tables::kFailedComputersFiles);
+  EXPECT_EQ(commands.MenuState(0), (tables::ListMenuState{false, false, true, false, true}));
   failed.Append({{"MachineName", "PC1"}});
-  EXPECT_EQ(commands.MenuState(0), (app::ListMenuState{false, true, true, true, true}));
-  EXPECT_EQ(commands.MenuState(1), app::ListMenuState{});
+  EXPECT_EQ(commands.MenuState(0), (tables::ListMenuState{false, true, true, true, true}));
+  EXPECT_EQ(commands.MenuState(1), tables::ListMenuState{});
 
-  DataTable results{app::StatusQueueLayout()};
-  app::ListCommands resultCommands(results, dialogs, app::kStatusInformationFiles);
-  EXPECT_EQ(resultCommands.MenuState(0), app::ListMenuState{});  // always enabled
+  DataTable results{tables::StatusQueueLayout()};
+  tables::ListCommands resultCommands(results, dialogs, tables::kStatusInformationFiles);
+  EXPECT_EQ(resultCommands.MenuState(0), tables::ListMenuState{});  // always enabled
 
   dialogs.QueueFile(std::filesystem::path("/nowhere/list"));
   commands.SaveList();
@@ -127,16 +127,16 @@ TEST(ListMenuStateTest, FailedComputersMenuFollowsTheList) {
 
 TEST(ReApplyStateTest, FollowsNewAndLoadedRowsAndUserEmptying) {
   TempDir dir;
-  DataTable failed{app::FailedComputersLayout()};
-  app::ScriptedDialogs dialogs;
-  app::ListCommands commands(failed, dialogs, app::kFailedComputersFiles);
-  app::ReApplyState reApply(failed);
+  DataTable failed{tables::FailedComputersLayout()};
+  base::ScriptedDialogs dialogs;
+  tables::ListCommands commands(failed, dialogs, tables::kFailedComputersFiles);
+  tables::ReApplyState reApply(failed);
   commands.SetOnEmptiedByUser([&] { reApply.Disable(); });
   EXPECT_FALSE(reApply.Enabled());
 
   failed.Append({{"MachineName", "PC1"}, {"Action", "SCANPRODUCTKEYS"}});
   EXPECT_TRUE(reApply.Enabled());
-  app::SaveTableFile(failed, dir / "f.fcl");
+  tables::SaveTableFile(failed, dir / "f.fcl");
   dialogs.QueueConfirm(true);
   ASSERT_TRUE(commands.ClearAll());
   EXPECT_FALSE(reApply.Enabled());

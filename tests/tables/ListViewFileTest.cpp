@@ -1,37 +1,36 @@
-#include "app/ListViewFile.h"
-
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
+#include "tables/ListViewFile.h"
 
 namespace {
 
-using app::ListViewFileError;
-using app::ListViewLine;
+using tables::ListViewFileError;
+using tables::ListViewLine;
 using testsupport::TempDir;
 
 TEST(ListViewFile, LayoutAndRoundTrip) {
   const std::vector<ListViewLine> lines{{"CORP", 0, {"PC1", "Windows XP: BCDFG-€"}}, {"LAB", -1, {}}};
-  const std::string bytes = app::SerializeListViewFile(lines);
+  const std::string bytes = tables::SerializeListViewFile(lines);
   const std::string expected = std::string("LVF\x02\x00", 5) +                                   // two lines
                                std::string("\x02\x00\x00\x00\x00\x00\x04\x00", 8) + "CORP" +    // 2 sub-items, image 0
                                std::string("\x03\x00", 2) + "PC1" + std::string("\x13\x00", 2) +
                                "Windows XP: BCDFG-\x80" +                                       // "€" in 1252
                                std::string("\x00\x00\xFF\xFF\xFF\xFF\x03\x00", 8) + "LAB";      // image -1
   EXPECT_EQ(bytes, expected);
-  EXPECT_EQ(app::ParseListViewFile(bytes), lines);
+  EXPECT_EQ(tables::ParseListViewFile(bytes), lines);
 
   TempDir dir;
-  app::SaveListViewFile(lines, dir / "r.dat");
-  EXPECT_EQ(app::LoadListViewFile(dir / "r.dat"), lines);
-  app::SaveListViewFile({}, dir / "empty.dat");
-  EXPECT_TRUE(app::LoadListViewFile(dir / "empty.dat").empty());
+  tables::SaveListViewFile(lines, dir / "r.dat");
+  EXPECT_EQ(tables::LoadListViewFile(dir / "r.dat"), lines);
+  tables::SaveListViewFile({}, dir / "empty.dat");
+  EXPECT_TRUE(tables::LoadListViewFile(dir / "empty.dat").empty());
 }
 
 TEST(ListViewFile, MissingFileAndWrongStartGiveTheTwoMessages) {
   TempDir dir;
   try {
-    app::LoadListViewFile(dir / "gone.dat");
+    tables::LoadListViewFile(dir / "gone.dat");
     FAIL() << "no error";
   } catch (const ListViewFileError& e) {
     EXPECT_EQ(e.GetKind(), ListViewFileError::Kind::Missing);
@@ -40,7 +39,7 @@ TEST(ListViewFile, MissingFileAndWrongStartGiveTheTwoMessages) {
   }
   testsupport::WriteFile(dir / "other.dat", "TPF0 not a list");
   try {
-    app::LoadListViewFile(dir / "other.dat");
+    tables::LoadListViewFile(dir / "other.dat");
     FAIL() << "no error";
   } catch (const ListViewFileError& e) {
     EXPECT_EQ(e.GetKind(), ListViewFileError::Kind::NotListView);
@@ -50,10 +49,10 @@ TEST(ListViewFile, MissingFileAndWrongStartGiveTheTwoMessages) {
 }
 
 TEST(ListViewFile, DamagedFilesAreRefusedWhole) {
-  const std::string good = app::SerializeListViewFile({{"CORP", 1, {"PC1", "failed"}}, {"X", 0, {"Y"}}});
+  const std::string good = tables::SerializeListViewFile({{"CORP", 1, {"PC1", "failed"}}, {"X", 0, {"Y"}}});
   for (size_t n = 3; n < good.size(); ++n) {
     try {
-      app::ParseListViewFile(good.substr(0, n));
+      tables::ParseListViewFile(good.substr(0, n));
       ADD_FAILURE() << "cut at " << n;
     } catch (const ListViewFileError& e) {
       EXPECT_EQ(e.GetKind(), ListViewFileError::Kind::Other);
@@ -61,9 +60,9 @@ TEST(ListViewFile, DamagedFilesAreRefusedWhole) {
     }
   }
   // A count far beyond the data.
-  EXPECT_THROW(app::ParseListViewFile(std::string("LVF\xFF\xFF\xFF\xFF", 7)), ListViewFileError);
+  EXPECT_THROW(tables::ParseListViewFile(std::string("LVF\xFF\xFF\xFF\xFF", 7)), ListViewFileError);
   // More lines than the format can count are refused instead of being dropped.
-  EXPECT_THROW(app::SerializeListViewFile(std::vector<ListViewLine>(65536)), ListViewFileError);
+  EXPECT_THROW(tables::SerializeListViewFile(std::vector<ListViewLine>(65536)), ListViewFileError);
 }
 
 }  // namespace

@@ -1,18 +1,17 @@
-#include "app/TableExport.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "app/DataTable.h"
-#include "app/TableFile.h"
-#include "app/TableImport.h"
+#include "tables/DataTable.h"
+#include "tables/TableExport.h"
+#include "tables/TableFile.h"
+#include "tables/TableImport.h"
 
 namespace {
 
-using app::FieldType;
+using tables::FieldType;
 
-app::TableLayout Layout() {
+tables::TableLayout Layout() {
   return {"tbExport",
           {{"ID", FieldType::AutoInc, 0, ""},
            {"Name", FieldType::String, 40, "Machine"},
@@ -22,33 +21,36 @@ app::TableLayout Layout() {
            {"When", FieldType::DateTime, 0, ""}}};
 }
 
-void Fill(app::DataTable& t) {
-  t.Append({{"Name", "plain"}, {"Count", -5}, {"Flag", true}, {"Day", app::MakeDateTime({2024, 5, 1})},
-            {"When", app::MakeDateTime({2024, 5, 1, 13, 45, 7, 250})}});
+void Fill(tables::DataTable& t) {
+  t.Append({{"Name", "plain"},
+            {"Count", -5},
+            {"Flag", true},
+            {"Day", base::MakeDateTime({2024, 5, 1})},
+            {"When", base::MakeDateTime({2024, 5, 1, 13, 45, 7, 250})}});
   t.Append({{"Name", "a, \"quoted\"\nline"}, {"Flag", false}});
   t.Append({});
 }
 
 TEST(TableExport, CsvQuotesOnlyWhatNeedsQuotingAndLeavesEmptyFieldsEmpty) {
-  app::DataTable t(Layout());
+  tables::DataTable t(Layout());
   Fill(t);
   std::ostringstream out;
-  app::ExportCsv(t, out);
+  tables::ExportCsv(t, out);
   EXPECT_EQ(out.str(),
             "ID,Name,Count,Flag,Day,When\r\n"
             "1,plain,-5,True,2024-05-01,2024-05-01 13:45:07.250\r\n"
             "2,\"a, \"\"quoted\"\"\nline\",,False,,\r\n"
             "3,,,,,\r\n");
   std::ostringstream labels;
-  app::ExportCsv(t, labels, {.delimiter = ';', .labels = true});
+  tables::ExportCsv(t, labels, {.delimiter = ';', .labels = true});
   EXPECT_TRUE(labels.str().starts_with("ID;Machine;Count;Flag;Day;When\r\n"));
 }
 
 TEST(TableExport, JsonHasOneObjectPerRowWithTypedValues) {
-  app::DataTable t(Layout());
+  tables::DataTable t(Layout());
   Fill(t);
   std::ostringstream out;
-  app::ExportJson(t, out);
+  tables::ExportJson(t, out);
   EXPECT_EQ(out.str(),
             "[\n"
             "{\"ID\":1,\"Name\":\"plain\",\"Count\":-5,\"Flag\":true,\"Day\":\"2024-05-01\","
@@ -57,22 +59,22 @@ TEST(TableExport, JsonHasOneObjectPerRowWithTypedValues) {
             "{\"ID\":3,\"Name\":null,\"Count\":null,\"Flag\":null,\"Day\":null,\"When\":null}\n"
             "]\n");
   std::ostringstream empty;
-  app::WriteJson(empty, t.Fields(), {});
+  tables::WriteJson(empty, t.Fields(), {});
   EXPECT_EQ(empty.str(), "[]\n");
 }
 
 TEST(TableImport, CsvAndJsonReadBackWhatTheExportsWrite) {
-  app::DataTable t(Layout());
+  tables::DataTable t(Layout());
   Fill(t);
   for (const bool json : {false, true}) {
     std::ostringstream out;
-    json ? app::ExportJson(t, out) : app::ExportCsv(t, out);
-    const auto rows = json ? app::ParseJsonRows(out.str(), t.Fields()) : app::ParseCsvRows(out.str(), t.Fields());
+    json ? tables::ExportJson(t, out) : tables::ExportCsv(t, out);
+    const auto rows = json ? tables::ParseJsonRows(out.str(), t.Fields()) : tables::ParseCsvRows(out.str(), t.Fields());
     ASSERT_EQ(rows.size(), 3u);
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_TRUE(rows[i].SameValues(t.RowAt(i))) << i << (json ? " json" : " csv");
   }
   // Columns in any order and case; missing ones stay empty; LF line ends.
-  const auto rows = app::ParseCsvRows("count,name\n7,x\n", t.Fields());
+  const auto rows = tables::ParseCsvRows("count,name\n7,x\n", t.Fields());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].Int(2), 7);
   EXPECT_TRUE(rows[0].IsNull(0));
@@ -82,8 +84,8 @@ TEST(TableImport, MistakesNameTheLineAndField) {
   const auto fields = Layout().fields;
   const auto problem = [&](std::string_view text, bool json) {
     try {
-      json ? app::ParseJsonRows(text, fields) : app::ParseCsvRows(text, fields);
-    } catch (const app::TableFileError& e) {
+      json ? tables::ParseJsonRows(text, fields) : tables::ParseCsvRows(text, fields);
+    } catch (const tables::TableFileError& e) {
       return e.Problem();
     }
     return std::string("no error");

@@ -1,24 +1,23 @@
-#include "app/TableFile.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/DataTable.h"
-#include "app/ExtendedFloat.h"
-#include "app/ResultTables.h"
 #include "support/TestSupport.h"
+#include "tables/DataTable.h"
+#include "tables/ExtendedFloat.h"
+#include "tables/ResultTables.h"
+#include "tables/TableFile.h"
 
 namespace {
 
-using app::DataTable;
-using app::FieldType;
-using app::Row;
+using tables::DataTable;
+using tables::FieldType;
+using tables::Row;
 using testsupport::TempDir;
 using Bytes = std::vector<uint8_t>;
 
-app::TableLayout TinyLayout() {
+tables::TableLayout TinyLayout() {
   return {"tbTiny",
           {{"ID", FieldType::AutoInc, 0, "ID"},
            {"Name", FieldType::String, 10, "Machine Name"},
@@ -81,7 +80,7 @@ Bytes TinyFileBytes() {
 }
 
 void FillTiny(DataTable& t) {
-  t.Append({{"Name", "PC1"}, {"Count", 300}, {"Flag", true}, {"When", app::DateTime{45000.5}}, {"Note", "€"}});
+  t.Append({{"Name", "PC1"}, {"Count", 300}, {"Flag", true}, {"When", base::DateTime{45000.5}}, {"Note", "€"}});
   t.Append({{"Count", -100000}, {"Flag", false}, {"Note", std::string(256, 'a')}});
 }
 
@@ -102,37 +101,37 @@ TEST(ExtendedFloat, KnownValuesEncodeAndDecodeExactly) {
       {-36522.75, {0, 0, 0, 0, 0, 0xC0, 0xAA, 0x8E, 0x0E, 0xC0}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(app::EncodeExtended(c.value), c.bytes) << c.value;
-    EXPECT_EQ(app::DecodeExtended(c.bytes), c.value) << c.value;
+    EXPECT_EQ(tables::EncodeExtended(c.value), c.bytes) << c.value;
+    EXPECT_EQ(tables::DecodeExtended(c.bytes), c.value) << c.value;
   }
   // A value with more precision than a double rounds to the nearest double.
   const std::array<uint8_t, 10> tenth{0xCD, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xFB, 0x3F};
-  EXPECT_EQ(app::DecodeExtended(tenth), 0.1);
+  EXPECT_EQ(tables::DecodeExtended(tenth), 0.1);
   for (double v : {std::ldexp(1.0, -1074), std::ldexp(3.0, -1060), 1.7976931348623157e308, -0.0, 1e-300})
-    EXPECT_EQ(app::DecodeExtended(app::EncodeExtended(v)), v) << v;
-  EXPECT_TRUE(std::isinf(app::DecodeExtended(app::EncodeExtended(INFINITY))));
-  EXPECT_TRUE(std::isnan(app::DecodeExtended(app::EncodeExtended(NAN))));
+    EXPECT_EQ(tables::DecodeExtended(tables::EncodeExtended(v)), v) << v;
+  EXPECT_TRUE(std::isinf(tables::DecodeExtended(tables::EncodeExtended(INFINITY))));
+  EXPECT_TRUE(std::isnan(tables::DecodeExtended(tables::EncodeExtended(NAN))));
   const std::array<uint8_t, 10> huge{0, 0, 0, 0, 0, 0, 0, 0x80, 0xFE, 0x7F};  // beyond a double
-  EXPECT_TRUE(std::isinf(app::DecodeExtended(huge)));
+  EXPECT_TRUE(std::isinf(tables::DecodeExtended(huge)));
 }
 
 TEST(TableFile, WritesTheLayoutByteForByte) {
   DataTable t(TinyLayout());
   FillTiny(t);
-  EXPECT_EQ(app::SerializeTableFile(t.Fields(), t.Rows()), Text(TinyFileBytes()));
+  EXPECT_EQ(tables::SerializeTableFile(t.Fields(), t.Rows()), Text(TinyFileBytes()));
 }
 
 TEST(TableFile, ReadsWhatItWritesIncludingEveryKindOfValue) {
   TempDir dir;
   DataTable t(TinyLayout());
   FillTiny(t);
-  t.Append({{"Name", "Ä€ß😀"}, {"When", app::DateTime{-1.25}}, {"Note", std::string(300, 'x') + "ü"}});
+  t.Append({{"Name", "Ä€ß😀"}, {"When", base::DateTime{-1.25}}, {"Note", std::string(300, 'x') + "ü"}});
   t.Append({{"Name", std::string(255, 'n')}, {"Count", 127}, {"Note", std::string(255, 'y')}});
   t.Append({{"Count", -129}, {"Note", ""}});
-  app::SaveTableFile(t, dir / "t.sif");
+  tables::SaveTableFile(t, dir / "t.sif");
 
   DataTable back(TinyLayout());
-  app::LoadTableFile(back, dir / "t.sif");
+  tables::LoadTableFile(back, dir / "t.sif");
   ASSERT_EQ(back.RowCount(), t.RowCount());
   for (size_t i = 0; i < t.RowCount(); ++i) {
     EXPECT_TRUE(back.RowAt(i).SameValues(t.RowAt(i))) << i;
@@ -140,7 +139,7 @@ TEST(TableFile, ReadsWhatItWritesIncludingEveryKindOfValue) {
   }
   EXPECT_EQ(back.RowAt(4).Text(5), "");  // empty text is not an empty field
   EXPECT_FALSE(back.RowAt(4).IsNull(5));
-  EXPECT_EQ(app::SerializeTableFile(back.Fields(), back.Rows()), testsupport::ReadFile(dir / "t.sif"));
+  EXPECT_EQ(tables::SerializeTableFile(back.Fields(), back.Rows()), testsupport::ReadFile(dir / "t.sif"));
 }
 
 TEST(TableFile, ShortTextIsWindows1252AndDateZeroIsEmpty) {
@@ -151,7 +150,7 @@ TEST(TableFile, ShortTextIsWindows1252AndDateZeroIsEmpty) {
   s.Raw({9, 9, 8, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 12, 1, 0, 0, 0, 0xE4});  // date 0, long-form "ä"
   s.Raw({0, 0});
   const auto fields = TinyLayout().fields;
-  const auto contents = app::ParseTableFile(Text(s.bytes), &fields);
+  const auto contents = tables::ParseTableFile(Text(s.bytes), &fields);
   ASSERT_EQ(contents.rows.size(), 1u);
   const Row& row = contents.rows[0];
   EXPECT_EQ(row.Int(0), 9);
@@ -168,10 +167,10 @@ TEST(TableFile, AssignsByPositionAndFillsOnlyTheLeadingFields) {
   DataTable small({"tbOld", {{"Key", FieldType::AutoInc, 0, ""}, {"Label", FieldType::Memo, 0, ""}}});
   small.Append({{"Label", "a long machine name"}});
   small.Append({{"Label", "B"}});
-  app::SaveTableFile(small, dir / "old.sif");
+  tables::SaveTableFile(small, dir / "old.sif");
 
   DataTable t(TinyLayout());
-  app::LoadTableFile(t, dir / "old.sif");
+  tables::LoadTableFile(t, dir / "old.sif");
   ASSERT_EQ(t.RowCount(), 2u);
   EXPECT_EQ(t.RowAt(0).Id(), 1);
   EXPECT_EQ(t.RowAt(0).Text(1), "a long mac");  // cut to the reading table's size
@@ -180,50 +179,50 @@ TEST(TableFile, AssignsByPositionAndFillsOnlyTheLeadingFields) {
   // A file with more fields than the table: the extra values are read and left aside.
   DataTable tiny(TinyLayout());
   FillTiny(tiny);
-  app::SaveTableFile(tiny, dir / "tiny.sif");
+  tables::SaveTableFile(tiny, dir / "tiny.sif");
   DataTable narrow({"tbNarrow", {{"ID", FieldType::AutoInc, 0, ""}, {"Name", FieldType::String, 80, ""}}});
-  app::LoadTableFile(narrow, dir / "tiny.sif");
+  tables::LoadTableFile(narrow, dir / "tiny.sif");
   EXPECT_EQ(narrow.RowAt(0).Text(1), "PC1");
 }
 
 TEST(TableFile, MergingKeepsBothSetsWithSharedIdsAndNumbersOnAboveThem) {
   TempDir dir;
-  DataTable t(app::StatusQueueLayout());
+  DataTable t(tables::StatusQueueLayout());
   for (int i = 0; i < 3; ++i) t.Append({{"MachineName", "PC" + std::to_string(i)}});
-  app::SaveTableFile(t, dir / "r.sif");
-  app::LoadTableFile(t, dir / "r.sif");
+  tables::SaveTableFile(t, dir / "r.sif");
+  tables::LoadTableFile(t, dir / "r.sif");
   ASSERT_EQ(t.RowCount(), 6u);
   EXPECT_EQ(t.RowAt(3).Id(), 1);
-  EXPECT_EQ(t.RowAt(5).Text(app::status_queue::MachineName), "PC2");
+  EXPECT_EQ(t.RowAt(5).Text(tables::status_queue::MachineName), "PC2");
   EXPECT_EQ(t.Append({}), 4);
 
-  DataTable fresh(app::StatusQueueLayout());
-  app::LoadTableFile(fresh, dir / "r.sif");
+  DataTable fresh(tables::StatusQueueLayout());
+  tables::LoadTableFile(fresh, dir / "r.sif");
   EXPECT_EQ(fresh.NextId(), 4);
 }
 
 TEST(TableFile, SavingWritesEveryRowWhateverTheFilterAndReportsProgress) {
   TempDir dir;
-  DataTable t(app::StatusQueueLayout());
+  DataTable t(tables::StatusQueueLayout());
   for (int i = 0; i < 250; ++i) t.Append({{"MachineName", "PC" + std::to_string(i)}});
   t.SetFilter("MachineName = 'PC7'");
-  struct ProgressLog : app::TableObserver {
-    std::vector<std::pair<int, app::BulkKind>> seen;
-    void Progress(int p, app::BulkKind k) override { seen.emplace_back(p, k); }
+  struct ProgressLog : tables::TableObserver {
+    std::vector<std::pair<int, tables::BulkKind>> seen;
+    void Progress(int p, tables::BulkKind k) override { seen.emplace_back(p, k); }
   } progress;
   t.AddObserver(&progress);
-  app::SaveTableFile(t, dir / "all.sif");
+  tables::SaveTableFile(t, dir / "all.sif");
   ASSERT_FALSE(progress.seen.empty());
-  EXPECT_EQ(progress.seen.back(), std::make_pair(100, app::BulkKind::Save));
+  EXPECT_EQ(progress.seen.back(), std::make_pair(100, tables::BulkKind::Save));
   EXPECT_TRUE(std::ranges::is_sorted(progress.seen));
   t.RemoveObserver(&progress);
 
-  DataTable back(app::StatusQueueLayout());
+  DataTable back(tables::StatusQueueLayout());
   back.AddObserver(&progress);
   progress.seen.clear();
-  app::LoadTableFile(back, dir / "all.sif");
+  tables::LoadTableFile(back, dir / "all.sif");
   EXPECT_EQ(back.RowCount(), 250u);
-  EXPECT_EQ(progress.seen.back(), std::make_pair(100, app::BulkKind::Load));
+  EXPECT_EQ(progress.seen.back(), std::make_pair(100, tables::BulkKind::Load));
   back.RemoveObserver(&progress);
 }
 
@@ -236,9 +235,9 @@ TEST(TableFile, UnknownFieldTypeIsRefusedAndTheTableKeepsItsRows) {
   DataTable t(TinyLayout());
   FillTiny(t);
   try {
-    app::LoadTableFile(t, dir / "odd.sif");
+    tables::LoadTableFile(t, dir / "odd.sif");
     FAIL() << "no error";
-  } catch (const app::TableFileError& e) {
+  } catch (const tables::TableFileError& e) {
     EXPECT_EQ(e.Problem(), "Unknown field type (Currency)");
     EXPECT_NE(std::string(e.what()).find("odd.sif"), std::string::npos);
   }
@@ -250,8 +249,8 @@ TEST(TableFile, HostileOrDamagedFilesAreRefusedAndChangeNothing) {
   DataTable t(TinyLayout());
   t.Append({{"Name", "keep"}});
   const auto refuses = [&](const Bytes& bytes, const std::string& label) {
-    EXPECT_THROW(app::ParseTableFile(Text(bytes), &t.Fields()), app::TableFileError) << label;
-    EXPECT_THROW(app::ParseTableFile(Text(bytes)), app::TableFileError) << label;
+    EXPECT_THROW(tables::ParseTableFile(Text(bytes), &t.Fields()), tables::TableFileError) << label;
+    EXPECT_THROW(tables::ParseTableFile(Text(bytes)), tables::TableFileError) << label;
   };
   // Every truncation of a good file.
   for (size_t n = 0; n < good.size(); ++n) refuses(Bytes(good.begin(), good.begin() + static_cast<long>(n)), "cut at " + std::to_string(n));
@@ -281,8 +280,8 @@ TEST(TableFile, HostileOrDamagedFilesAreRefusedAndChangeNothing) {
 
   TempDir dir;
   testsupport::WriteBytes(dir / "cut.sif", Bytes(good.begin(), good.end() - 3));
-  EXPECT_THROW(app::LoadTableFile(t, dir / "cut.sif"), app::TableFileError);
-  EXPECT_THROW(app::LoadTableFile(t, dir / "missing.sif"), app::TableFileError);
+  EXPECT_THROW(tables::LoadTableFile(t, dir / "cut.sif"), tables::TableFileError);
+  EXPECT_THROW(tables::LoadTableFile(t, dir / "missing.sif"), tables::TableFileError);
   ASSERT_EQ(t.RowCount(), 1u);
   EXPECT_EQ(t.First().Text(1), "keep");
   EXPECT_EQ(t.Append({}), 2);
@@ -294,19 +293,19 @@ TEST(TableFile, SavingReplacesTheFileWholeOrNotAtAll) {
   FillTiny(t);
   testsupport::WriteFile(dir / "t.sif", "old content");
   std::filesystem::permissions(dir / "t.sif", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  app::SaveTableFile(t, dir / "t.sif");
+  tables::SaveTableFile(t, dir / "t.sif");
   EXPECT_EQ(testsupport::ReadBytes(dir / "t.sif"), TinyFileBytes());
   EXPECT_EQ(std::filesystem::status(dir / "t.sif").permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
   std::filesystem::create_directory(dir / "folder.sif");
-  EXPECT_THROW(app::SaveTableFile(t, dir / "folder.sif"), app::TableFileError);
-  EXPECT_THROW(app::SaveTableFile(t, dir / "no" / "such" / "t.sif"), app::TableFileError);
+  EXPECT_THROW(tables::SaveTableFile(t, dir / "folder.sif"), tables::TableFileError);
+  EXPECT_THROW(tables::SaveTableFile(t, dir / "no" / "such" / "t.sif"), tables::TableFileError);
   size_t files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
   EXPECT_EQ(files, 2u);  // no temporary file left behind
 
-  app::SaveTableFile(t, dir / "secret.acr", app::FileAccess::OwnerOnly);
+  tables::SaveTableFile(t, dir / "secret.acr", base::FileAccess::OwnerOnly);
   EXPECT_EQ(std::filesystem::status(dir / "secret.acr").permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }

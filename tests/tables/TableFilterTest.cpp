@@ -1,20 +1,19 @@
-#include "app/TableFilter.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sstream>
 
-#include "app/DataTable.h"
-#include "app/TableExport.h"
+#include "tables/DataTable.h"
+#include "tables/TableExport.h"
+#include "tables/TableFilter.h"
 
 namespace {
 
-using app::FieldType;
+using tables::FieldType;
 
 // Four machines: PC1 CORP, PC2 corp, SRV1 LAB, O'Brien without domain.
-void FillMachines(app::DataTable& t) {
-  const auto day = [](int d) { return app::MakeDateTime({2024, 5, d}); };
+void FillMachines(tables::DataTable& t) {
+  const auto day = [](int d) { return base::MakeDateTime({2024, 5, d}); };
   t.Append({{"MachineName", "PC1"}, {"DomainName", "CORP"}, {"Online", true}, {"ScanDate", day(1)}});
   t.Append({{"MachineName", "PC2"}, {"DomainName", "corp"}, {"Online", false}, {"ScanDate", day(2)}});
   t.Append({{"MachineName", "SRV1"}, {"DomainName", "LAB"}, {"Online", true}});
@@ -24,17 +23,17 @@ void FillMachines(app::DataTable& t) {
 class TableFilterTest : public ::testing::Test {
  protected:
   void SetUp() override { FillMachines(t); }
-  app::DataTable t{{"tbTest",
-                    {{"ID", FieldType::AutoInc, 0, ""},
-                     {"MachineName", FieldType::String, 60, ""},
-                     {"DomainName", FieldType::String, 60, ""},
-                     {"Online", FieldType::Boolean, 0, ""},
-                     {"ScanDate", FieldType::Date, 0, ""}}}};
+  tables::DataTable t{{"tbTest",
+                       {{"ID", FieldType::AutoInc, 0, ""},
+                        {"MachineName", FieldType::String, 60, ""},
+                        {"DomainName", FieldType::String, 60, ""},
+                        {"Online", FieldType::Boolean, 0, ""},
+                        {"ScanDate", FieldType::Date, 0, ""}}}};
 };
 
-std::vector<int32_t> Ids(const app::DataTable& t) {
+std::vector<int32_t> Ids(const tables::DataTable& t) {
   std::vector<int32_t> ids;
-  for (const app::Row& row : t.Filtered()) ids.push_back(row.Id());
+  for (const tables::Row& row : t.Filtered()) ids.push_back(row.Id());
   return ids;
 }
 
@@ -78,34 +77,34 @@ TEST_F(TableFilterTest, BadExpressionsAreRefusedAndTheOldFilterStays) {
   t.SetFilter("MachineName = 'PC1'");
   for (const char* bad : {"Machine = 'x'", "MachineName = 'x", "MachineName 'x'", "(ID = 1", "ID = 'abc'",
                           "ScanDate = 'yesterday'", "ID = 1 AND", "ID ! 1", "ID = 1 )"}) {
-    EXPECT_THROW(t.SetFilter(bad), app::FilterError) << bad;
+    EXPECT_THROW(t.SetFilter(bad), tables::FilterError) << bad;
   }
   EXPECT_EQ(t.Filter(), "MachineName = 'PC1'");
   EXPECT_EQ(Ids(t), (std::vector<int32_t>{1}));
 
   std::string deep(5000, '(');
-  EXPECT_THROW(t.SetFilter(deep + "ID = 1" + std::string(5000, ')')), app::FilterError);
+  EXPECT_THROW(t.SetFilter(deep + "ID = 1" + std::string(5000, ')')), tables::FilterError);
   std::string many = "ID = 1";
   for (int i = 0; i < 5000; ++i) many += " OR ID = 1";
-  EXPECT_THROW(t.SetFilter(many), app::FilterError);
+  EXPECT_THROW(t.SetFilter(many), tables::FilterError);
 }
 
 TEST_F(TableFilterTest, ExportsWriteOnlyFilteredRowsButAllRowsStayInTheTable) {
   t.SetFilter("MachineName LIKE 'PC%' OR MachineName = 'SRV1'");
   std::ostringstream csv;
-  app::ExportCsv(t, csv);
+  tables::ExportCsv(t, csv);
   const std::string text = csv.str();
   EXPECT_EQ(std::ranges::count(text, '\n'), 4);  // header + three rows
   EXPECT_EQ(t.RowCount(), 4u);
 }
 
 TEST(TableFilter, LikeMatchesByCharacters) {
-  EXPECT_TRUE(app::LikeMatch("Größe", "Gr_ße"));
-  EXPECT_TRUE(app::LikeMatch("abcabc", "%bc"));
-  EXPECT_TRUE(app::LikeMatch("", "%"));
-  EXPECT_FALSE(app::LikeMatch("abc", "a_"));
-  EXPECT_TRUE(app::LikeMatch("a%c", "a%c"));
-  EXPECT_FALSE(app::LikeMatch(std::string(30, 'a'), std::string(15, '%') + "b"));
+  EXPECT_TRUE(tables::LikeMatch("Größe", "Gr_ße"));
+  EXPECT_TRUE(tables::LikeMatch("abcabc", "%bc"));
+  EXPECT_TRUE(tables::LikeMatch("", "%"));
+  EXPECT_FALSE(tables::LikeMatch("abc", "a_"));
+  EXPECT_TRUE(tables::LikeMatch("a%c", "a%c"));
+  EXPECT_FALSE(tables::LikeMatch(std::string(30, 'a'), std::string(15, '%') + "b"));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "LogToTempFile.h"
 #include "ScriptedSecurity.h"
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "winsec/AccountLookup.h"
 
 namespace {
@@ -26,11 +26,11 @@ class FindAccountSidTest : public winsectest::LogToTempFile {
 TEST_F(FindAccountSidTest, TriesTheNameThenTheQualifiedNameLocallyThenOnTheSystem) {
   for (const char* system : {"PC01", "\\\\PC01", "\\\\\\PC01"}) {
     security.calls.clear();
-    app::StoreLastError(0, "");
+    base::StoreLastError(0, "");
     EXPECT_FALSE(Find(system, "bob", winsec::kUserAccounts));
     EXPECT_EQ(security.calls, (std::vector<Call>{{"PC01", "bob"}, {".", "PC01\\bob"}, {"PC01", "PC01\\bob"}}));
     // Only the last form's failure is recorded, and it is always logged.
-    EXPECT_EQ(app::LastErrorCode(), platform::kErrorNoneMapped);
+    EXPECT_EQ(base::LastErrorCode(), platform::kErrorNoneMapped);
   }
   EXPECT_NE(LogText().find("Error,Error,ERROR 1332: No mapping between account names and security IDs was done."),
             std::string::npos);
@@ -66,7 +66,7 @@ TEST_F(FindAccountSidTest, FirstLookupOfAnAcceptedKindWins) {
   };
   for (const Case& c : cases) {
     security = {};
-    app::StoreLastError(0, "");
+    base::StoreLastError(0, "");
     const auto answer = [&](const char* system, const char* account, SidNameUse use, uint32_t rid) {
       if (use != SidNameUse::kUnknown) security.Answer(system, account, NtAuthoritySid({21, rid}), use, c.name);
     };
@@ -76,7 +76,7 @@ TEST_F(FindAccountSidTest, FirstLookupOfAnAcceptedKindWins) {
     sid = {};
     EXPECT_EQ(Find("PC01", "bob", winsec::kUserAccounts), c.found) << c.name;
     EXPECT_EQ(security.calls.size(), c.calls) << c.name;
-    EXPECT_EQ(app::LastErrorText(), c.lastError) << c.name;
+    EXPECT_EQ(base::LastErrorText(), c.lastError) << c.name;
     if (c.found) {
       EXPECT_EQ(sid, NtAuthoritySid({21, c.rid})) << c.name;
       EXPECT_EQ(domain, c.name);
@@ -115,7 +115,7 @@ TEST_F(FindAccountSidTest, WithoutALocalComputerNameNothingIsAsked) {
   EXPECT_FALSE(winsec::FindAccountSid(security, "", "", "bob", winsec::kUserAccounts, sid, domain));
   EXPECT_FALSE(winsec::FindAccountSid(security, "\\\\", ".", "bob", winsec::kUserAccounts, sid, domain));
   EXPECT_TRUE(security.calls.empty());
-  EXPECT_EQ(app::LastErrorText(), winsec::kLocalComputerNameUnknown);
+  EXPECT_EQ(base::LastErrorText(), winsec::kLocalComputerNameUnknown);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "LabFixture.h"
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "winsec/AccountLookup.h"
 #include "winsec/SidText.h"
 
@@ -85,7 +85,7 @@ TEST_F(AccountSidTextTest, AccountsOfSids) {
     EXPECT_FALSE(winsec::AccountOfSid(security(), f.machine, sid, name, domain)) << f.machine;
     EXPECT_EQ(name, "");
     EXPECT_EQ(domain, "");
-    EXPECT_EQ(app::LastErrorCode(), f.code) << f.machine;
+    EXPECT_EQ(base::LastErrorCode(), f.code) << f.machine;
   }
 }
 

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "LabFixture.h"
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "winsec/AdminOnMachine.h"
 
 namespace {
@@ -82,7 +82,7 @@ TEST_F(AdminOnMachineTest, AdministratorsOfDomainMachines) {
 TEST_F(AdminOnMachineTest, NoAdministratorWithoutADomainController) {
   LoadFor("boss", "WORKGROUP");
   EXPECT_FALSE(winsec::IsAdminOnMachine(net(), "PC01"));
-  EXPECT_EQ(app::LastErrorCode(), platform::kErrorNoSuchDomain);
+  EXPECT_EQ(base::LastErrorCode(), platform::kErrorNoSuchDomain);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "LabFixture.h"
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "winsec/DomainRole.h"
 
 namespace {
@@ -66,7 +66,7 @@ TEST_F(DomainRoleTest, FailedQueryIsRecordedAndLogged) {
     EXPECT_FALSE(winsec::MachineRole(security(), "ADMIN-WS", c.machine, role, domain)) << c.machine;
     EXPECT_EQ(role, -1);
     EXPECT_EQ(domain, "unchanged");
-    EXPECT_EQ(app::LastErrorCode(), c.code);
+    EXPECT_EQ(base::LastErrorCode(), c.code);
     EXPECT_NE(LogText().find("Error,Error," + platform::SystemMessage(c.code)), std::string::npos) << LogText();
     EXPECT_FALSE(winsec::IsDomainMember(security(), "ADMIN-WS", c.machine));
   }
@@ -89,7 +89,7 @@ TEST_F(DomainRoleTest, NoDomainControllerOutsideADomain) {
     std::string dc = "unchanged";
     EXPECT_FALSE(winsec::PrimaryDCName(*net().netManagement, dc)) << c.localDomain;
     EXPECT_EQ(dc, "unchanged");
-    EXPECT_EQ(app::LastErrorCode(), c.code) << c.localDomain;
+    EXPECT_EQ(base::LastErrorCode(), c.code) << c.localDomain;
   }
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "LabFixture.h"
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "platform/NetManagement.h"
 #include "winsec/GroupMembership.h"
 #include "winsec/SidText.h"
@@ -104,10 +104,10 @@ TEST_F(GroupMembershipTest, FailedRequestsAreRecorded) {
                         Case{"PC01", "nobody", platform::kNerrUserNotFound},
                         Case{"GHOST", "admin", platform::kErrorBadNetPath}}) {
     winsec::GroupNames groups = {"kept"};
-    app::StoreLastError(0, "");
+    base::StoreLastError(0, "");
     EXPECT_FALSE(winsec::UserGroupNames(*network_.netManagement, c.system, c.account, groups)) << c.system;
     EXPECT_EQ(groups, winsec::GroupNames{"kept"});
-    EXPECT_EQ(app::LastErrorCode(), c.code) << c.system;
+    EXPECT_EQ(base::LastErrorCode(), c.code) << c.system;
     EXPECT_FALSE(winsec::FindGroupOfKind(network_, c.system, c.account, winsec::kRidKindAdministrators));
   }
 }

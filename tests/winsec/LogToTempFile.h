@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/LastError.h"
-#include "app/Log.h"
+#include "base/LastError.h"
+#include "base/Log.h"
 #include "support/TestSupport.h"
 
 namespace winsectest {
@@ -15,10 +15,10 @@ namespace winsectest {
 class LogToTempFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    app::TVozLog::Instance().SetFileName(logFile_);
-    app::StoreLastError(0, "");
+    base::TVozLog::Instance().SetFileName(logFile_);
+    base::StoreLastError(0, "");
   }
-  void TearDown() override { app::TVozLog::Instance().SetFileName(app::TVozLog::DefaultFileName()); }
+  void TearDown() override { base::TVozLog::Instance().SetFileName(base::TVozLog::DefaultFileName()); }
 
   std::string LogText() const {
     return std::filesystem::exists(logFile_) ? testsupport::ReadFile(logFile_) : std::string();

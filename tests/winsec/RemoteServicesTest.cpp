@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "LabFixture.h"
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "platform/WinError.h"
 #include "winsec/RemoteServices.h"
 #include "winsec/RemoteWindowsVersion.h"
@@ -53,8 +53,8 @@ class RemoteServicesTest : public winsectest::LabFixture {
   }
 
   void ExpectRecorded(platform::WinError code, const std::string& context) {
-    EXPECT_EQ(app::LastErrorCode(), app::kErrorOwnText) << context;
-    EXPECT_EQ(app::LastErrorText(), platform::SystemMessage(code)) << context;
+    EXPECT_EQ(base::LastErrorCode(), base::kErrorOwnText) << context;
+    EXPECT_EQ(base::LastErrorText(), platform::SystemMessage(code)) << context;
   }
 
   std::map<std::string, std::string> files_;
@@ -80,10 +80,10 @@ TEST_F(RemoteServicesTest, RunningStateOfEveryKindOfService) {
       {"GHOST", false, platform::kRpcServerUnavailable},  // no such machine
   };
   for (const Case& c : cases) {
-    app::StoreLastError(0, "");
+    base::StoreLastError(0, "");
     EXPECT_EQ(winsec::IsServiceRunning(net(), c.machine, winsec::kRemoteRegistryService), c.running) << c.machine;
     if (c.recorded == 0)
-      EXPECT_EQ(app::LastErrorCode(), 0u) << c.machine;
+      EXPECT_EQ(base::LastErrorCode(), 0u) << c.machine;
     else
       ExpectRecorded(c.recorded, c.machine);
   }
@@ -106,11 +106,11 @@ TEST_F(RemoteServicesTest, StartRequestsAndTheirFailures) {
       {"GHOST", false, platform::kRpcServerUnavailable, false},
   };
   for (const Case& c : cases) {
-    app::StoreLastError(0, "");
+    base::StoreLastError(0, "");
     EXPECT_EQ(winsec::StartRemoteService(net(), c.machine, winsec::kRemoteRegistryService), c.accepted)
         << c.machine;
     if (c.recorded == 0)
-      EXPECT_EQ(app::LastErrorCode(), 0u) << c.machine;
+      EXPECT_EQ(base::LastErrorCode(), 0u) << c.machine;
     else
       ExpectRecorded(c.recorded, c.machine);
     EXPECT_EQ(winsec::IsServiceRunning(net(), c.machine, winsec::kRemoteRegistryService), c.runningAfter)
@@ -149,10 +149,10 @@ TEST_F(RemoteServicesTest, RemoteRegistryDecisionFollowsTheWindowsVersion) {
       {"", true, 0},
   };
   for (const Case& c : cases) {
-    app::StoreLastError(0, "");
+    base::StoreLastError(0, "");
     EXPECT_EQ(winsec::IsRemoteRegistryRunning(net(), c.machine), c.running) << c.machine;
     if (c.recorded == 0)
-      EXPECT_EQ(app::LastErrorCode(), 0u) << c.machine;
+      EXPECT_EQ(base::LastErrorCode(), 0u) << c.machine;
     else
       ExpectRecorded(c.recorded, c.machine);
   }
@@ -167,12 +167,12 @@ TEST_F(RemoteServicesTest, RemoteRegistryNotRunningWhenTheVersionCannotBeRead) {
       {"UNREACHABLE", platform::kErrorBadNetPath},
       {"STOPPED", platform::kErrorBadNetPath},  // its stopped service keeps the registry closed
       {"GHOST", platform::kErrorBadNetPath},
-      {"NOVERSIONKEY", app::kErrorRegistryKeyUnreadable},
+      {"NOVERSIONKEY", base::kErrorRegistryKeyUnreadable},
   };
   for (const Case& c : cases) {
-    app::StoreLastError(0, "");
+    base::StoreLastError(0, "");
     EXPECT_FALSE(winsec::IsRemoteRegistryRunning(net(), c.machine)) << c.machine;
-    EXPECT_EQ(app::LastErrorCode(), c.code) << c.machine;
+    EXPECT_EQ(base::LastErrorCode(), c.code) << c.machine;
   }
 }
 

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "LabFixture.h"
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "platform/Registry.h"
-#include "scan/RegistryContext.h"
-#include "scan/RegistryVOZ.h"
+#include "registry/RegistryContext.h"
+#include "registry/RegistryVOZ.h"
 #include "winsec/RemoteWindowsVersion.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using nlohmann::json;
 class RemoteWindowsVersionTest : public winsectest::LabFixture {
  protected:
-  scan::RegistryContext context() const { return scan::RegistryContext(net()); }
+  registry::RegistryContext context() const { return registry::RegistryContext(net()); }
 };
 
 struct VersionCase {
@@ -61,7 +61,7 @@ TEST_F(RemoteWindowsVersionTest, CodesFromTheCurrentVersionValue) {
     int code = 99;
     ASSERT_TRUE(winsec::RemoteWindowsVersion(context(), name, code)) << c.valueLine;
     EXPECT_EQ(code, c.code) << c.valueLine;
-    scan::WindowsVersion version;
+    registry::WindowsVersion version;
     ASSERT_TRUE(winsec::ReadRemoteWindowsVersion(context(), name, version)) << c.valueLine;
     EXPECT_EQ(version.major, c.major) << c.valueLine;
     EXPECT_EQ(version.minor, c.minor) << c.valueLine;
@@ -79,7 +79,7 @@ TEST_F(RemoteWindowsVersionTest, ReadsOnAConnectedRootAndLeavesItOpen) {
   ASSERT_TRUE(winsec::RemoteWindowsVersion(context(), root, code));
   EXPECT_EQ(code, winsec::kWindowsXP);
   platform::HKey key;
-  EXPECT_EQ(registry.OpenKey(root, scan::kWindowsNtCurrentVersionKey, platform::kKeyRead, key), 0u);
+  EXPECT_EQ(registry.OpenKey(root, registry::kWindowsNtCurrentVersionKey, platform::kKeyRead, key), 0u);
   registry.CloseKey(key);
   EXPECT_EQ(registry.CloseKey(root), 0u);
 }
@@ -103,13 +103,13 @@ TEST_F(RemoteWindowsVersionTest, LocalNamesReadTheLocalRegistryAndFailuresAreRec
     const char* machine;
     platform::WinError code;
   };
-  for (const Failure& f : {Failure{"DENIED", platform::kErrorAccessDenied},
-                           Failure{"EMPTY", app::kErrorRegistryKeyUnreadable}}) {
-    app::StoreLastError(0, "");
+  for (const Failure& f :
+       {Failure{"DENIED", platform::kErrorAccessDenied}, Failure{"EMPTY", base::kErrorRegistryKeyUnreadable}}) {
+    base::StoreLastError(0, "");
     int code = 99;
     EXPECT_FALSE(winsec::RemoteWindowsVersion(context(), f.machine, code)) << f.machine;
     EXPECT_EQ(code, winsec::kWindowsUnknown) << f.machine;
-    EXPECT_EQ(app::LastErrorCode(), f.code) << f.machine;
+    EXPECT_EQ(base::LastErrorCode(), f.code) << f.machine;
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include "LogToTempFile.h"
 #include "ScriptedSecurity.h"
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "winsec/TSelfRelativeSecurityDescriptorBuilder.h"
 
 namespace {
@@ -78,17 +78,17 @@ TEST_F(SecurityDescriptorBuilderTest, EntriesKeepTheOrderAndMasksOfTheAccounts) 
 TEST_F(SecurityDescriptorBuilderTest, RefusesUnknownRepeatedAndOversizedAccounts) {
   winsec::TSelfRelativeSecurityDescriptorBuilder builder(security);
   EXPECT_FALSE(builder.AddAllowedAccount("NOBODY", 1));
-  EXPECT_EQ(app::LastErrorCode(), platform::kErrorNoneMapped);
-  EXPECT_EQ(app::LastErrorText(), "No mapping between account names and security IDs was done.");
+  EXPECT_EQ(base::LastErrorCode(), platform::kErrorNoneMapped);
+  EXPECT_EQ(base::LastErrorText(), "No mapping between account names and security IDs was done.");
 
   ASSERT_TRUE(builder.AddAllowedAccount("SYSTEM", 1));
   EXPECT_FALSE(builder.AddAllowedAccount("system", 2));  // account names ignore case
 
   // A SID of more than 15 sub-authorities has no binary form.
   Add("HUGE", NtAuthoritySid(std::vector<uint32_t>(16, 1)));
-  app::StoreLastError(0, "");
+  base::StoreLastError(0, "");
   EXPECT_FALSE(builder.AddAllowedAccount("HUGE", 1));
-  EXPECT_EQ(app::LastErrorText(), "Invalid SID Structure");
+  EXPECT_EQ(base::LastErrorText(), "Invalid SID Structure");
   Add("FIFTEEN", NtAuthoritySid(std::vector<uint32_t>(15, 1)));
   EXPECT_TRUE(builder.AddAllowedAccount("FIFTEEN", 1));
 
@@ -102,7 +102,7 @@ TEST_F(SecurityDescriptorBuilderTest, BuildFailsWithoutAccountsOrBeyondTheListLi
   {
     winsec::TSelfRelativeSecurityDescriptorBuilder builder(security);
     EXPECT_FALSE(builder.Build(sd));
-    EXPECT_EQ(app::LastErrorCode(), platform::kErrorInsufficientBuffer);
+    EXPECT_EQ(base::LastErrorCode(), platform::kErrorInsufficientBuffer);
   }
   {
     // 16 + 68 bytes per account: 781 accounts pass 65535.
@@ -113,7 +113,7 @@ TEST_F(SecurityDescriptorBuilderTest, BuildFailsWithoutAccountsOrBeyondTheListLi
       ASSERT_TRUE(builder.AddAllowedAccount(name, 1));
     }
     EXPECT_FALSE(builder.Build(sd));
-    EXPECT_EQ(app::LastErrorCode(), platform::kErrorInvalidParameter);
+    EXPECT_EQ(base::LastErrorCode(), platform::kErrorInvalidParameter);
   }
   EXPECT_EQ(sd, std::vector<uint8_t>{0xAA});
 }

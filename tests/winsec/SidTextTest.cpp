@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "LogToTempFile.h"
-#include "app/LastError.h"
+#include "base/LastError.h"
 #include "winsec/SidText.h"
 
 namespace {
@@ -46,12 +46,12 @@ TEST_F(SidTextTest, WritesRevisionAuthorityAndSubAuthoritiesInDecimal) {
 TEST_F(SidTextTest, InvalidSidGivesNoText) {
   const platform::Sid invalid[] = {MakeSid(5, {18}, 2), MakeSid(5, std::vector<uint32_t>(16, 1))};
   for (const platform::Sid& sid : invalid) {
-    app::StoreLastError(0, "");
+    base::StoreLastError(0, "");
     std::string text = "unchanged";
     EXPECT_FALSE(winsec::SidToText(sid, text));
     EXPECT_EQ(text, "unchanged");
-    EXPECT_EQ(app::LastErrorText(), "Invalid SID Structure");
-    EXPECT_EQ(app::LastErrorCode(), app::kErrorOwnText);
+    EXPECT_EQ(base::LastErrorText(), "Invalid SID Structure");
+    EXPECT_EQ(base::LastErrorCode(), base::kErrorOwnText);
   }
 }
 
@@ -111,11 +111,11 @@ TEST_F(SidTextTest, TextThatIsNoSidGivesNoSid) {
   };
   for (const std::string& text : texts) {
     platform::Sid sid = MakeSid(5, {99});
-    app::StoreLastError(0, "");
+    base::StoreLastError(0, "");
     EXPECT_FALSE(winsec::SidFromText(text, sid)) << text;
     EXPECT_EQ(sid, MakeSid(5, {99})) << text;
-    EXPECT_EQ(app::LastErrorCode(), app::kErrorOwnText) << text;
-    EXPECT_NE(app::LastErrorText().find("is not a valid SID text"), std::string::npos) << text;
+    EXPECT_EQ(base::LastErrorCode(), base::kErrorOwnText) << text;
+    EXPECT_NE(base::LastErrorText().find("is not a valid SID text"), std::string::npos) << text;
   }
 }
 
@@ -125,11 +125,11 @@ TEST_F(SidTextTest, RelativeIdentifierIsTheLastOfAtLeastTwoSubAuthorities) {
   EXPECT_EQ(rid, 544u);
 
   for (const platform::Sid& sid : {MakeSid(5, {18}), MakeSid(0, {})}) {
-    app::StoreLastError(0, "");
+    base::StoreLastError(0, "");
     rid = 7;
     EXPECT_FALSE(winsec::SidRid(sid, rid));
     EXPECT_EQ(rid, 7u);
-    EXPECT_EQ(app::LastErrorText(), "SID does not contain the miminum required sub authorities.");
+    EXPECT_EQ(base::LastErrorText(), "SID does not contain the miminum required sub authorities.");
     // Such a SID is of no kind, not even "any".
     EXPECT_FALSE(winsec::SidIsOfKind(sid, winsec::kRidKindAny));
   }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ForcedLogging.h"
-#include "app/Log.h"
+#include "base/ForcedLogging.h"
+#include "base/Log.h"
 #include "support/TestSupport.h"
 
 namespace apptest {
@@ -18,20 +18,20 @@ namespace apptest {
 class LogFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    app::TVozLog::Instance().SetFileName(logFile_);
+    base::TVozLog::Instance().SetFileName(logFile_);
     UseCommandLine({});
   }
   void TearDown() override {
     UseCommandLine({});
-    app::TVozLog::Instance().SetFileName(app::TVozLog::DefaultFileName());
+    base::TVozLog::Instance().SetFileName(base::TVozLog::DefaultFileName());
   }
 
   // The arguments after the program's name; forced logging is decided again at next use.
   static void UseCommandLine(std::initializer_list<const char*> arguments) {
     std::vector<const char*> argv(arguments.size() + 1, "quorvane");
     std::copy(arguments.begin(), arguments.end(), argv.begin() + 1);
-    app::SetCommandLine(static_cast<int>(argv.size()), argv.data());
-    app::ResetForcedLogging();
+    base::SetCommandLine(static_cast<int>(argv.size()), argv.data());
+    base::ResetForcedLogging();
   }
 
   std::string LogText() const {
