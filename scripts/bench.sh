@@ -3,10 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-BUILD_TYPE=Release bash scripts/build.sh build-bench -DQUORVANE_GUI=OFF
+BUILD_TYPE=Release bash scripts/build.sh build-bench
 for b in build-bench/bench/bench_*; do
   [ -x "$b" ] || continue
   case "$(basename "$b")" in *"${1:-}"*) ;; *) continue ;; esac
   echo "== $(basename "$b")"
-  "$b"
+  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$b"  # the window benchmarks need no display
 done

@@ -1,0 +1,39 @@
+#pragma once
+// Where the main window stands, kept per screen resolution in "Settings.ini" of the
+// application folder, section "MainForm_Positions": value names "MainForm" + width + "x" +
+// height + "Left" / "Top" / "Width" / "Height" / "State" (MainForm1024x768Left, ...), so
+// each resolution has its own placement. Position and size are those of the window's
+// normal (restored) rectangle; the state is 0 normal, 1 minimised, 2 maximised.
+#include <filesystem>
+#include <optional>
+
+namespace app {
+
+inline constexpr char kPlacementFile[] = "Settings.ini";  // in the application folder
+inline constexpr char kPlacementSection[] = "MainForm_Positions";
+
+enum class WindowState { Normal = 0, Minimised = 1, Maximised = 2 };
+
+struct WindowPlacement {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  WindowState state = WindowState::Normal;
+  friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
+};
+
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+};
+
+// The placement stored for this screen size; nullopt when the file or any of the four
+// rectangle values is missing or not a number. A missing or unknown state reads as normal.
+std::optional<WindowPlacement> ReadWindowPlacement(const std::filesystem::path& iniFile, ScreenSize screen);
+
+// Writes the five values for this screen size, keeping every other line of the file; the
+// file is replaced whole. False when it could not be written.
+bool WriteWindowPlacement(const std::filesystem::path& iniFile, ScreenSize screen, const WindowPlacement& placement);
+
+}  // namespace app
