@@ -132,6 +132,8 @@ MachineQueuePage::MachineQueuePage(app::MainController& controller, base::Dialog
   splitter->addWidget(failedPanel);
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 1);
+  for (int i = 0; i < splitter->count(); ++i)
+    splitter->handle(i)->setAccessibleName(QStringLiteral("Resize machine queue and failed computers"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(splitter);
