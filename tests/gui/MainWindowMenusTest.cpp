@@ -1,0 +1,153 @@
+// The windows the main window opens from its menus and its "Product Keys Database" button,
+// put together as main() does: what the settings window changes in the program, and that
+// each command shows its window.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include "DialogDriver.h"
+#include "app/LiveUpdateSettings.h"
+#include "app/MachineSetting.h"
+#include "app/MainController.h"
+#include "app/NetworkScanServices.h"
+#include "app/ProductKeysLibraryEditor.h"
+#include "base/AppPaths.h"
+#include "base/DialogAnswers.h"
+#include "gui/AltCredentialsWindow.h"
+#include "gui/DataGrid.h"
+#include "gui/MainWindow.h"
+#include "gui/QtDialogs.h"
+#include "gui/QtUiQueue.h"
+#include "gui/ResultsPage.h"
+#include "platform/lab/LabNetwork.h"
+#include "support/FakeUserRegistry.h"
+#include "support/TestSupport.h"
+
+using guitest::Child;
+using guitest::DialogDriver;
+using guitest::PressKey;
+
+namespace {
+
+struct Program {
+  Program() {
+    base::AppPaths::SetApplicationFolder(data.path());
+    setting.Load();
+    liveUpdate.Load();
+    libraryEditor.Load();
+    app::Settings settings = setting.Values();
+    settings.MultiThreads = setting.ScanWorkerLimit();
+    auto credentials = std::make_shared<queue::AltCredentialStore>(data.path() / "AlternateCredentials.acr",
+                                                                   data.path() / "user.key");
+    controller = std::make_unique<app::MainController>(
+        ui, dialogs, settings, app::NetworkScanServices(lab.network, app::ScannerOptions{}, credentials));
+    gui::MainWindowOptions options;
+    options.answers = &answers;
+    options.settings = &setting;
+    options.liveUpdate = &liveUpdate;
+    options.library = &libraryEditor;
+    window = std::make_unique<gui::MainWindow>(*controller, dialogs, ui, options);
+    window->show();
+  }
+  ~Program() { base::AppPaths::SetApplicationFolder({}); }
+
+  bool TabVisible(const char* name) const {
+    QTabWidget* tabs = window->Results()->Tabs();
+    return tabs->isTabVisible(tabs->indexOf(tabs->findChild<QWidget*>(QString::fromLatin1(name))));
+  }
+
+  testsupport::TempDir data;
+  platform::lab::LoadedLab lab = platform::lab::LoadLab(testsupport::DemoLabDir());
+  testsupport::FakeUserRegistry registry;
+  base::DialogAnswers answers{registry};
+  gui::QtDialogs dialogs{&answers};
+  gui::QtUiQueue ui;
+  app::MachineSetting setting{registry, dialogs};
+  app::MachineLiveUpdateSettings liveUpdate{registry, dialogs, nullptr};
+  scan::ProductKeysLibrary library;
+  app::ProductKeysLibraryEditor libraryEditor{library, dialogs, data.path() / "Databases"};
+  std::unique_ptr<app::MainController> controller;
+  std::unique_ptr<gui::MainWindow> window;
+};
+
+}  // namespace
+
+class MainWindowMenusTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // "OK" hands the thread count to the scans and switches the result tabs; Escape switches
+  // the tabs with what it shows but leaves the scans at the count taken over last.
+  void settingsReachTheScansAndTheResultTabs() {
+    Program program;
+    QVERIFY(program.TabVisible("tsNormalLiveResult"));
+    QVERIFY(!program.TabVisible("tsMultiTaskingResult"));
+
+    DialogDriver ok({[](QDialog* settings) {
+      QCOMPARE(settings->windowTitle(), QString("Settings"));
+      QCOMPARE(Child<QTabWidget>(settings, "PageControl")->currentIndex(), 0);
+      auto* threads = Child<QSpinBox>(settings, "seMultiThreads");
+      threads->selectAll();
+      QTest::keyClicks(threads, "4");
+      Child<QPushButton>(settings, "btnOK")->click();
+    }});
+    program.window->findChild<QAction*>("mniManageSettings")->trigger();
+    QVERIFY(ok.Finished());
+    QCOMPARE(program.controller->CurrentSettings().MultiThreads, 4);
+    QVERIFY(!program.controller->CurrentSettings().LiveResults);
+    QVERIFY(QTest::qWaitFor([&] { return program.TabVisible("tsMultiTaskingResult"); }, 5000));
+    QVERIFY(!program.TabVisible("tsNormalLiveResult"));
+
+    DialogDriver escape({[](QDialog* settings) {
+      auto* threads = Child<QSpinBox>(settings, "seMultiThreads");
+      threads->selectAll();
+      QTest::keyClicks(threads, "1");
+      PressKey(settings, Qt::Key_Escape);
+    }});
+    program.window->findChild<QAction*>("mniManageSettings")->trigger();
+    QVERIFY(escape.Finished());
+    QCOMPARE(program.controller->CurrentSettings().MultiThreads, 4);
+    QVERIFY(program.controller->CurrentSettings().LiveResults);
+    QVERIFY(QTest::qWaitFor([&] { return program.TabVisible("tsNormalLiveResult"); }, 5000));
+  }
+
+  // Each command shows its window; the credentials window opens on the list's first row,
+  // the library saves its files when it closes.
+  void eachCommandShowsItsWindow() {
+    Program program;
+    queue::AltCredentialStore& store = *program.controller->AltCredentials();
+    for (const char* domain : {"CORP", "LAB"})
+      store.Table().Append({{queue::kAltDomainField, domain},
+                            {queue::kAltUserNameField, "admin"},
+                            {queue::kAltPasswordField, store.StoredPassword("pw")}});
+    QStringList captions;
+    QList<int> credentialRows;
+    const auto close = [&](QDialog* window) {
+      captions << window->windowTitle();
+      PressKey(window, Qt::Key_Escape);
+    };
+    const auto credentials = [&](QDialog* window) {
+      auto* grid = Child<gui::DataGrid>(window, "grdAltCredentials");
+      credentialRows << grid->currentIndex().row();
+      grid->SelectRow(1);
+      close(window);
+    };
+    DialogDriver driver({credentials, credentials, close, close, close});
+    program.window->findChild<QAction*>("mniAlternateCredentials")->trigger();
+    program.window->findChild<QAction*>("mniAlternateCredentials")->trigger();
+    program.window->findChild<QToolButton*>("btnProductKeysDatabase")->click();
+    program.window->findChild<QAction*>("mniDatabaseLibrary")->trigger();
+    program.window->findChild<QAction*>("mniConnectionSettings")->trigger();
+    QVERIFY(driver.Finished());
+    QCOMPARE(captions, (QStringList{"Alternate Credentials", "Alternate Credentials", "Product Keys - Library",
+                                    "Product Keys - Library", "Live Update"}));
+    QCOMPARE(credentialRows, (QList<int>{0, 0}));
+    QVERIFY(std::filesystem::exists(program.data.path() / "Databases" / scan::kDigitalProductIdFileName));
+  }
+};
+
+QTEST_MAIN(MainWindowMenusTest)
+#include "MainWindowMenusTest.moc"
