@@ -11,10 +11,9 @@
 
 namespace {
 
-int Run(const cli::Args& args, cli::Io& io) {
-  cli::ArgList list(args);
-  const std::string format = list.Option("--format").value_or("csv");
-  const cli::Args files = list.Positionals();
+int Run(const cli::ArgList& args, cli::Io& io) {
+  const std::string format = args.Option("--format").value_or("csv");
+  const cli::Args& files = args.Positionals();
   if (files.size() != 1) throw cli::UsageError("show needs one file (see 'quorvane-cli help show')");
   if (format != "csv" && format != "json") throw cli::UsageError("--format must be csv or json, not " + format);
   const std::string& path = files[0];
@@ -49,9 +48,11 @@ int Run(const cli::Args& args, cli::Io& io) {
   return cli::kExitOk;
 }
 
-cli::CommandRegistration reg{{"show", "show FILE [--format csv|json]",
-                              "Prints the rows of a table file (.sif, .fcl, .mqd, .nml, ...) or the lines of a "
-                              "list view file (.dat) as CSV (default) or JSON",
-                              Run}};
+cli::CommandRegistration reg{
+    {"show",
+     "Print the rows of a table file or the lines of a list view file",
+     {{"FILE", "", "a table file (.sif, .fcl, .mqd, .nml, ...) or a list view file (.dat)"},
+      {"--format", "csv|json", "CSV (default; a table file's own fields as the header) or JSON"}},
+     Run}};
 
 }  // namespace
