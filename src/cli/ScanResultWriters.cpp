@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -9,6 +10,8 @@
 
 #include "base/Utf8Text.h"
 #include "cli/VisibleText.h"
+#include "queue/ServiceInstallTable.h"
+#include "scan/ScanOutcome.h"
 #include "tables/FieldValue.h"
 #include "tables/ResultTables.h"
 #include "tables/TableExport.h"
@@ -62,14 +65,38 @@ void WriteTableJson(std::ostream& out, const tables::DataTable& table) {
   out << array.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
-void WriteResultsTable(std::ostream& out, const tables::DataTable& results) {
-  using namespace tables::status_queue;
-  // Result fields without the ID: machine and domain first, as the layout has them.
-  constexpr size_t kMachine = MachineName - kFirstField, kDomain = DomainName - kFirstField;
+std::vector<MachineStatus> FinalStatuses(const tables::DataTable& machineQueue, const tables::DataTable& failedComputers,
+                                         std::string_view jobTitle) {
+  using Machine = std::pair<std::string, std::string>;
+  std::map<Machine, std::string> lastFailure;
+  for (const tables::Row& row : failedComputers.Rows())
+    lastFailure[{std::string(row.Text(tables::failed_computers::MachineName)),
+                 std::string(row.Text(tables::failed_computers::DomainName))}] =
+        row.Text(tables::failed_computers::FailReason);
+  std::vector<MachineStatus> statuses;
+  std::set<Machine> listed;
+  for (const tables::Row& row : machineQueue.Rows()) {
+    const queue::QueueEntry entry = queue::QueueEntryOf(row);
+    if (!listed.insert({entry.machineName, entry.domainName}).second) continue;
+    const auto failure = lastFailure.find({entry.machineName, entry.domainName});
+    statuses.push_back({entry.machineName, entry.domainName,
+                        failure != lastFailure.end() ? failure->second
+                                                     : std::string(jobTitle) + scan::kWorkerFinishedSuffix});
+  }
+  return statuses;
+}
 
-  const std::vector<TextRow> rows = TextRows(results);
-  std::vector<std::vector<const TextRow*>> groups;
+void WriteResultsTable(std::ostream& out, const tables::DataTable& results, const std::vector<MachineStatus>& machines) {
+  using namespace tables::status_queue;
+  // Result fields without the ID: machine, domain and status first, as the layout has them.
+  constexpr size_t kMachine = MachineName - kFirstField, kDomain = DomainName - kFirstField,
+                   kStatus = Status - kFirstField;
+
+  // Rows by machine, the given machines first.
+  std::vector<std::vector<const TextRow*>> groups(machines.size());
   std::map<std::pair<std::string, std::string>, size_t> groupOf;
+  for (size_t i = 0; i < machines.size(); ++i) groupOf.try_emplace({machines[i].machine, machines[i].domain}, i);
+  const std::vector<TextRow> rows = TextRows(results);
   for (const TextRow& row : rows) {
     const auto [at, added] = groupOf.try_emplace({row[kMachine], row[kDomain]}, groups.size());
     if (added) groups.emplace_back();
@@ -77,16 +104,24 @@ void WriteResultsTable(std::ostream& out, const tables::DataTable& results) {
   }
 
   std::vector<TextRow> lines{FieldNames(results)};
-  for (const auto& group : groups)
-    for (size_t i = 0; i < group.size(); ++i) {
+  for (size_t g = 0; g < groups.size(); ++g) {
+    if (groups[g].empty()) {  // a given machine without result rows
+      TextRow line(lines.front().size());
+      line[kMachine] = VisibleText(machines[g].machine);
+      line[kDomain] = VisibleText(machines[g].domain);
+      line[kStatus] = VisibleText(machines[g].status);
+      lines.push_back(std::move(line));
+    }
+    for (size_t i = 0; i < groups[g].size(); ++i) {
       TextRow line;
-      for (const std::string& value : *group[i]) line.push_back(VisibleText(value));
+      for (const std::string& value : *groups[g][i]) line.push_back(VisibleText(value));
       if (i > 0) {
         line[kMachine].clear();
         line[kDomain].clear();
       }
       lines.push_back(std::move(line));
     }
+  }
 
   std::vector<size_t> widths(lines.front().size(), 0);
   for (const TextRow& line : lines)

@@ -3,6 +3,9 @@
 // the failed computers) as CSV with its field names as the header, the detailed results
 // as JSON objects, and the detailed results as aligned columns for people.
 #include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "tables/DataTable.h"
 
@@ -16,9 +19,23 @@ void WriteTableCsv(std::ostream& out, const tables::DataTable& table);
 // become U+FFFD rather than failing the whole output.
 void WriteTableJson(std::ostream& out, const tables::DataTable& table);
 
-// A header line, then each machine's rows together (machines in the order they first
-// appear), its name and domain on its first row only; columns aligned by characters,
-// control characters shown as escapes so that a row stays on one line, no trailing blanks.
-void WriteResultsTable(std::ostream& out, const tables::DataTable& results);
+// A scanned machine and how its scan ended.
+struct MachineStatus {
+  std::string machine;
+  std::string domain;
+  std::string status;
+};
+
+// Each machine of the machine queue once, in queue order: the reason of its last failure
+// in the failed computers or, when no pre-check failed, "<job title> - Finished".
+std::vector<MachineStatus> FinalStatuses(const tables::DataTable& machineQueue, const tables::DataTable& failedComputers,
+                                         std::string_view jobTitle);
+
+// A header line, then each machine's rows together, its name and domain on its first row
+// only: the machines of `machines` (each once) in their order, one without result rows on
+// one row with its final status, then any other machine of the results. Columns aligned by
+// characters, control characters shown as escapes so that a row stays on one line, no
+// trailing blanks.
+void WriteResultsTable(std::ostream& out, const tables::DataTable& results, const std::vector<MachineStatus>& machines);
 
 }  // namespace cli
