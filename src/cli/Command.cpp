@@ -202,10 +202,7 @@ int RunCli(const Args& given, Io& io) {
       args.push_back(*a);
     }
   }
-  if (args.empty()) {
-    PrintHelp(io.err);
-    return kExitUsage;
-  }
+  if (args.empty()) return Usage(io, std::string("no command given (see '") + kProgram + " help')");
   if (args[0] == "help" || args[0] == "--help" || args[0] == "-h")
     return RunHelp(Args(args.begin() + 1, args.end()), io);
   const Command* command = FindCommand(args);
