@@ -3,8 +3,8 @@
 // lab's clock; an address no machine has, or an answer slower than the time-out, times out.
 #include <memory>
 
+#include "platform/HandleTable.h"
 #include "platform/Icmp.h"
-#include "platform/lab/LabHandles.h"
 #include "platform/lab/LabWorld.h"
 
 namespace platform::lab {

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/HandleTable.h"
 #include "platform/NetEnum.h"
-#include "platform/lab/LabHandles.h"
 #include "platform/lab/LabWorld.h"
 
 namespace platform::lab {

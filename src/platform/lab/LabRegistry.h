@@ -4,8 +4,8 @@
 // credential), the machine's faults and its latency.
 #include <memory>
 
+#include "platform/HandleTable.h"
 #include "platform/Registry.h"
-#include "platform/lab/LabHandles.h"
 #include "platform/lab/LabWorld.h"
 
 namespace platform::lab {

@@ -3,8 +3,8 @@
 // a start request succeeds and stay changed while the lab runs.
 #include <memory>
 
+#include "platform/HandleTable.h"
 #include "platform/ServiceControl.h"
-#include "platform/lab/LabHandles.h"
 #include "platform/lab/LabWorld.h"
 
 namespace platform::lab {

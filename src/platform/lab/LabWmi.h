@@ -3,8 +3,8 @@
 // the name after FROM; its WHERE clause is not evaluated.
 #include <memory>
 
+#include "platform/HandleTable.h"
 #include "platform/Wmi.h"
-#include "platform/lab/LabHandles.h"
 #include "platform/lab/LabWorld.h"
 
 namespace platform::lab {
