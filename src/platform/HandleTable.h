@@ -1,6 +1,7 @@
 #pragma once
-// Handles a lab backend hands out: small numbers mapped to what they stand for. The table
-// is split in shards so that many threads opening and closing handles rarely meet.
+// The handles a backend hands out (registry keys, service handles, enumerations, echo
+// handles, ...): numbers mapped to what they stand for. The table is split in shards so
+// that many threads opening and closing handles rarely meet.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <optional>
 #include <unordered_map>
 
-namespace platform::lab {
+namespace platform {
 
 template <typename Entry>
 class HandleTable {
@@ -68,4 +69,4 @@ class HandleTable {
   std::array<Shard, 16> shards_;
 };
 
-}  // namespace platform::lab
+}  // namespace platform

@@ -136,21 +136,16 @@ WinError PosixIcmp::CreateFile(IcmpHandle& handle) {
   }
   if (endpoint->fd < 0) return ErrorForSocketCreation(error);
 
-  std::lock_guard lock(mutex_);
-  handle.value = nextHandle_++;
-  endpoints_.emplace(handle.value, std::move(endpoint));
+  handle.value = endpoints_.Add(std::move(endpoint));
   return kErrorSuccess;
 }
 
 std::shared_ptr<PosixIcmp::Endpoint> PosixIcmp::Find(IcmpHandle handle) const {
-  std::lock_guard lock(mutex_);
-  const auto found = endpoints_.find(handle.value);
-  return found == endpoints_.end() ? nullptr : found->second;
+  return endpoints_.Get(handle.value).value_or(nullptr);
 }
 
 WinError PosixIcmp::CloseHandle(IcmpHandle handle) {
-  std::lock_guard lock(mutex_);
-  return endpoints_.erase(handle.value) == 1 ? kErrorSuccess : kErrorInvalidHandle;
+  return endpoints_.Remove(handle.value) ? kErrorSuccess : kErrorInvalidHandle;
 }
 
 uint32_t PosixIcmp::SendEcho(IcmpHandle handle, Ipv4Address destination, std::span<const uint8_t> data,

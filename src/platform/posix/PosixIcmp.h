@@ -4,9 +4,8 @@
 // and the process has CAP_NET_RAW. Each handle owns one socket.
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 
+#include "platform/HandleTable.h"
 #include "platform/Icmp.h"
 
 namespace platform::posix {
@@ -32,9 +31,7 @@ class PosixIcmp final : public Icmp {
   std::shared_ptr<Endpoint> Find(IcmpHandle handle) const;
 
   const IcmpSocketKind kind_;
-  mutable std::mutex mutex_;
-  std::unordered_map<uint64_t, std::shared_ptr<Endpoint>> endpoints_;
-  uint64_t nextHandle_ = 1;
+  HandleTable<std::shared_ptr<Endpoint>> endpoints_;
 };
 
 }  // namespace platform::posix
