@@ -19,7 +19,7 @@
 //
 // Implementations: MemoryRegistry (MemoryRegistry.h, which also mounts keys of other
 // stores at a path) and HiveRegistry (hive/HiveRegistry.h, a hive file). Names: RegName.h;
-// value data: RegValueData.h; .reg files: reg/RegFile.h.
+// value data: RegValueData.h; .reg files: reg/RegFileReader.h, reg/RegFileWriter.h.
 #include <cstdint>
 #include <memory>
 #include <string>

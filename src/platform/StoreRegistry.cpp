@@ -13,121 +13,162 @@ std::string Join(const std::string& path, std::string_view subKey) {
   return path + "\\" + std::string(subKey);
 }
 
-bool IsLocalName(std::string_view machine, const std::string& computerName) {
-  while (machine.starts_with("\\")) machine.remove_prefix(1);
-  return machine.empty() || RegNameEquals(machine, computerName);
-}
+// A store whose top key never changes.
+class FixedTop final : public RegistryMachine {
+ public:
+  explicit FixedTop(RegKey top) : top_(std::move(top)) {}
+  RegKey Top(uint64_t& generation) override {
+    generation = 0;
+    return top_;
+  }
+
+ private:
+  const RegKey top_;
+};
 
 }  // namespace
 
-StoreRegistry::StoreRegistry(RegKey top, std::string computerName)
-    : computerName_(std::move(computerName)), top_(std::move(top)) {}
-
-StoreRegistry::StoreRegistry(std::string computerName) : computerName_(std::move(computerName)) {}
-
-RegKey StoreRegistry::Top(uint64_t& generation) {
-  generation = 0;
-  return top_;
-}
-
-WinError StoreRegistry::Change(const std::function<WinError(const RegKey& top)>& change) {
-  uint64_t generation = 0;
+WinError RegistryMachine::Change(const std::function<WinError(const RegKey& top)>& change, uint64_t& generation) {
   return change(Top(generation));
 }
 
-WinError StoreRegistry::Resolve(HKey handle, RegSam needed, Entry& entry) {
-  if (IsPredefinedKey(handle)) {
-    if (handle == kHkeyPerformanceData) return kErrorInvalidHandle;
-    entry = Entry{std::string(PredefinedKeyName(handle)), nullptr, ~uint64_t{0}, kKeyAllAccess};
+WinError RegistryMachine::Reach(Call /*call*/, CallTimeout /*timeout*/) { return kErrorSuccess; }
+
+StoreRegistry::StoreRegistry(RegKey top, std::string computerName)
+    : StoreRegistry(std::make_shared<FixedTop>(std::move(top)), std::move(computerName)) {}
+
+StoreRegistry::StoreRegistry(std::shared_ptr<RegistryMachine> local, std::string computerName)
+    : computerName_(std::move(computerName)), local_(std::move(local)) {}
+
+bool StoreRegistry::IsLocal(std::string_view machine) const {
+  while (machine.starts_with("\\")) machine.remove_prefix(1);
+  return machine.empty() || RegNameEquals(machine, computerName_);
+}
+
+std::string StoreRegistry::RootPath(HKey root) const {
+  return root == kHkeyPerformanceData ? std::string() : std::string(PredefinedKeyName(root));
+}
+
+WinError StoreRegistry::ConnectMachine(std::string_view /*machine*/, CallTimeout /*timeout*/,
+                                       std::shared_ptr<RegistryMachine>& /*remote*/) {
+  return kErrorBadNetPath;
+}
+
+WinError StoreRegistry::Resolve(HKey handle, Entry& entry) {
+  const bool root = IsPredefinedKey(handle);
+  if (root) {
+    // The predefined roots are the local computer's, reached without a connection.
+    entry = Entry{};
+    entry.machine = local_;
+    entry.path = RootPath(handle);
+    if (entry.path.empty()) return kErrorInvalidHandle;
   } else {
-    std::lock_guard guard(mutex_);
-    const auto it = handles_.find(handle.value);
-    if (it == handles_.end()) return kErrorInvalidHandle;
-    entry = it->second;
+    auto found = handles_.Get(handle.value);
+    if (!found) return kErrorInvalidHandle;
+    entry = std::move(*found);
   }
-  if ((entry.access & needed) != needed) return kErrorAccessDenied;
   uint64_t generation = 0;
-  const RegKey top = Top(generation);
-  if (generation != entry.generation || !entry.key) {
-    // The store was replaced since this handle was opened: find its key again.
-    const WinError error = platform::OpenKey(top, entry.path, entry.key);
-    if (error == kErrorFileNotFound && !IsPredefinedKey(handle)) return kErrorKeyDeleted;
-    if (error) return error;
-    entry.generation = generation;
-    if (!IsPredefinedKey(handle)) {
-      std::lock_guard guard(mutex_);
-      if (const auto it = handles_.find(handle.value); it != handles_.end()) it->second = entry;
-    }
+  const RegKey top = entry.machine->Top(generation);
+  if (entry.key && generation == entry.generation) return kErrorSuccess;
+  // The store was replaced since this handle was opened: find its key again.
+  if (const WinError error = platform::OpenKey(top, entry.path, entry.key)) {
+    return error == kErrorFileNotFound && !root ? kErrorKeyDeleted : error;
+  }
+  entry.generation = generation;
+  if (!root) {
+    handles_.Modify(handle.value, [&](Entry& open) {
+      open.key = entry.key;
+      open.generation = generation;
+    });
   }
   return kErrorSuccess;
 }
 
-HKey StoreRegistry::Issue(Entry entry) {
-  std::lock_guard guard(mutex_);
-  const uint64_t value = nextHandle_;
-  nextHandle_ += 4;  // Windows' key handles are multiples of four
-  handles_.emplace(value, std::move(entry));
-  return HKey{value};
+WinError StoreRegistry::Use(HKey handle, RegistryMachine::Call call, RegSam needed, Entry& entry) {
+  if (const WinError error = Resolve(handle, entry)) return error;
+  if (const WinError error = entry.machine->Reach(call, entry.timeout)) return error;
+  return (entry.access & needed) == needed ? kErrorSuccess : kErrorAccessDenied;
 }
 
-WinError StoreRegistry::ConnectRegistry(std::string_view machine, HKey root, HKey& result, CallTimeout /*timeout*/) {
+WinError StoreRegistry::ConnectRegistry(std::string_view machine, HKey root, HKey& result, CallTimeout timeout) {
   result = HKey{};
-  if (!IsLocalName(machine, computerName_)) return kErrorBadNetPath;
-  if (!IsPredefinedKey(root) || root == kHkeyPerformanceData) return kErrorInvalidHandle;
-  result = root;
+  if (IsLocal(machine)) {
+    if (!IsPredefinedKey(root) || root == kHkeyPerformanceData) return kErrorInvalidHandle;
+    result = root;
+    return kErrorSuccess;
+  }
+  // As on Windows, another machine's registry offers these two roots only.
+  if (root != kHkeyLocalMachine && root != kHkeyUsers) return kErrorInvalidHandle;
+  Entry entry;
+  entry.path = std::string(PredefinedKeyName(root));
+  entry.timeout = timeout;
+  if (const WinError error = ConnectMachine(machine, timeout, entry.machine)) return error;
+  const RegKey top = entry.machine->Top(entry.generation);
+  if (const WinError error = platform::OpenKey(top, entry.path, entry.key)) return error;
+  result = Issue(std::move(entry));
   return kErrorSuccess;
 }
 
 WinError StoreRegistry::OpenKey(HKey parent, std::string_view subKey, RegSam access, HKey& result) {
   result = HKey{};
   Entry entry;
-  if (const WinError error = Resolve(parent, 0, entry)) return error;
+  if (const WinError error = Use(parent, RegistryMachine::Call::kOpen, 0, entry)) return error;
   RegKey key;
   if (const WinError error = platform::OpenKey(entry.key, subKey, key)) return error;
-  result = Issue(Entry{Join(entry.path, subKey), std::move(key), entry.generation, access});
+  entry.key = std::move(key);
+  entry.path = Join(entry.path, subKey);
+  entry.access = access;
+  result = Issue(std::move(entry));
   return kErrorSuccess;
 }
 
 WinError StoreRegistry::CreateKey(HKey parent, std::string_view subKey, RegSam access,
-                                  std::span<const uint8_t> /*securityDescriptor: the store keeps no key security*/,
+                                  std::span<const uint8_t> /*securityDescriptor: stores keep no key security*/,
                                   HKey& result, bool* created) {
   result = HKey{};
   Entry entry;
-  if (const WinError error = Resolve(parent, kKeyCreateSubKey, entry)) return error;
+  if (const WinError error = Use(parent, RegistryMachine::Call::kWrite, kKeyCreateSubKey, entry)) return error;
   const std::string path = Join(entry.path, subKey);
   bool isNew = false;
-  const WinError error = Change([&](const RegKey& top) {
+  if (path != entry.path) {
+    // The key is made from the top of the store as it is when the change runs, which may
+    // be newer than the one the parent was found in.
     RegKey key;
-    return platform::CreateKey(top, path, key, isNew);
-  });
-  if (error) return error;
+    const WinError error = entry.machine->Change(
+        [&](const RegKey& top) { return platform::CreateKey(top, path, key, isNew); }, entry.generation);
+    if (error) return error;
+    entry.key = std::move(key);
+    entry.path = path;
+  }
   if (created != nullptr) *created = isNew;
-  return OpenKey(parent, subKey, access, result);
+  entry.access = access;
+  result = Issue(std::move(entry));
+  return kErrorSuccess;
 }
 
 WinError StoreRegistry::DeleteKey(HKey parent, std::string_view subKey) {
   Entry entry;
-  if (const WinError error = Resolve(parent, 0, entry)) return error;
+  if (const WinError error = Use(parent, RegistryMachine::Call::kWrite, 0, entry)) return error;
   if (subKey.empty()) return kErrorInvalidParameter;
   const std::string path = Join(entry.path, subKey);
-  return Change([&](const RegKey& top) { return platform::DeleteKey(top, path); });
+  uint64_t generation = 0;
+  return entry.machine->Change([&](const RegKey& top) { return platform::DeleteKey(top, path); }, generation);
 }
 
 WinError StoreRegistry::CloseKey(HKey key) {
   if (IsPredefinedKey(key)) return kErrorSuccess;
-  std::lock_guard guard(mutex_);
-  return handles_.erase(key.value) != 0 ? kErrorSuccess : kErrorInvalidHandle;
+  return handles_.Remove(key.value) ? kErrorSuccess : kErrorInvalidHandle;
 }
 
 WinError StoreRegistry::EnumKey(HKey key, uint32_t index, std::string& name) {
   Entry entry;
-  if (const WinError error = Resolve(key, kKeyEnumerateSubKeys, entry)) return error;
+  if (const WinError error = Use(key, RegistryMachine::Call::kEnum, kKeyEnumerateSubKeys, entry)) return error;
   return entry.key->EnumSubKey(index, name);
 }
 
 WinError StoreRegistry::EnumValue(HKey key, uint32_t index, RegValue& value) {
   Entry entry;
-  if (const WinError error = Resolve(key, kKeyQueryValue, entry)) return error;
+  if (const WinError error = Use(key, RegistryMachine::Call::kEnum, kKeyQueryValue, entry)) return error;
   if (const WinError error = entry.key->EnumValue(index, value)) return error;
   value.data = StoredToAnsi(value.data);
   return kErrorSuccess;
@@ -135,13 +176,13 @@ WinError StoreRegistry::EnumValue(HKey key, uint32_t index, RegValue& value) {
 
 WinError StoreRegistry::QueryInfoKey(HKey key, RegKeyInfo& info) {
   Entry entry;
-  if (const WinError error = Resolve(key, kKeyQueryValue, entry)) return error;
+  if (const WinError error = Use(key, RegistryMachine::Call::kEnum, kKeyQueryValue, entry)) return error;
   return entry.key->QueryInfo(info);
 }
 
 WinError StoreRegistry::QueryValue(HKey key, std::string_view valueName, RegData& data) {
   Entry entry;
-  if (const WinError error = Resolve(key, kKeyQueryValue, entry)) return error;
+  if (const WinError error = Use(key, RegistryMachine::Call::kQuery, kKeyQueryValue, entry)) return error;
   RegValue value;
   if (const WinError error = entry.key->QueryValue(valueName, value)) return error;
   data = StoredToAnsi(value.data);
@@ -150,14 +191,17 @@ WinError StoreRegistry::QueryValue(HKey key, std::string_view valueName, RegData
 
 WinError StoreRegistry::SetValue(HKey key, std::string_view valueName, const RegData& data) {
   Entry entry;
-  if (const WinError error = Resolve(key, kKeySetValue, entry)) return error;
+  if (const WinError error = Use(key, RegistryMachine::Call::kWrite, kKeySetValue, entry)) return error;
   const RegValue value{std::string(valueName), AnsiToStored(data)};
-  return Change([&](const RegKey& top) {
-    RegKey target;
-    const WinError error = platform::OpenKey(top, entry.path, target);
-    if (error == kErrorFileNotFound) return kErrorKeyDeleted;
-    return error ? error : target->SetValue(value);
-  });
+  uint64_t generation = 0;
+  return entry.machine->Change(
+      [&](const RegKey& top) {
+        RegKey target;
+        const WinError error = platform::OpenKey(top, entry.path, target);
+        if (error == kErrorFileNotFound) return kErrorKeyDeleted;
+        return error ? error : target->SetValue(value);
+      },
+      generation);
 }
 
 }  // namespace platform

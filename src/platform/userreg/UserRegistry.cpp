@@ -8,7 +8,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <mutex>
+#include <string>
 #include <utility>
 
 #include "platform/MemoryRegistry.h"
@@ -34,7 +39,43 @@ RegKey EmptyTop() {
 
 }  // namespace
 
-bool UserRegistry::FileStamp::operator==(const FileStamp& other) const {
+class UserRegistry::RegFile final : public RegistryMachine {
+ public:
+  explicit RegFile(std::filesystem::path file) : file_(std::move(file)) {}
+
+  const std::filesystem::path& file() const { return file_; }
+  std::string LoadError() const;
+
+  // The file as it is now: read again when another copy has replaced it.
+  RegKey Top(uint64_t& generation) override;
+  // Under the file's lock: reads the file afresh, applies the change and writes it.
+  WinError Change(const std::function<WinError(const RegKey& top)>& change, uint64_t& generation) override;
+
+ private:
+  struct FileStamp {
+    bool exists = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    timespec modified{};
+    bool operator==(const FileStamp& other) const;
+  };
+
+  FileStamp Stamp() const;
+  // Reads the file into a new top (called with mutex_ held).
+  void Load(const FileStamp& stamp);
+  WinError Save(const RegKey& top);
+
+  const std::filesystem::path file_;
+  mutable std::mutex mutex_;  // guards everything below
+  RegKey top_;
+  uint64_t generation_ = 0;
+  FileStamp loaded_;
+  bool everLoaded_ = false;
+  std::string loadError_;
+};
+
+bool UserRegistry::RegFile::FileStamp::operator==(const FileStamp& other) const {
   return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
          modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
 }
@@ -57,14 +98,21 @@ std::filesystem::path UserConfigFolder() {
 std::filesystem::path UserRegistry::DefaultFile() { return UserConfigFolder() / kFileName; }
 
 UserRegistry::UserRegistry(std::filesystem::path file, std::string computerName)
-    : StoreRegistry(std::move(computerName)), file_(std::move(file)) {}
+    : UserRegistry(std::make_shared<RegFile>(std::move(file)), std::move(computerName)) {}
 
-std::string UserRegistry::LoadError() const {
+UserRegistry::UserRegistry(std::shared_ptr<RegFile> store, std::string computerName)
+    : StoreRegistry(store, std::move(computerName)), store_(std::move(store)) {}
+
+const std::filesystem::path& UserRegistry::file() const { return store_->file(); }
+
+std::string UserRegistry::LoadError() const { return store_->LoadError(); }
+
+std::string UserRegistry::RegFile::LoadError() const {
   std::lock_guard guard(mutex_);
   return loadError_;
 }
 
-UserRegistry::FileStamp UserRegistry::Stamp() const {
+UserRegistry::RegFile::FileStamp UserRegistry::RegFile::Stamp() const {
   struct stat info {};
   FileStamp stamp;
   if (::stat(file_.c_str(), &info) != 0) return stamp;
@@ -76,7 +124,7 @@ UserRegistry::FileStamp UserRegistry::Stamp() const {
   return stamp;
 }
 
-void UserRegistry::Load(const FileStamp& stamp) {
+void UserRegistry::RegFile::Load(const FileStamp& stamp) {
   RegKey top = EmptyTop();
   loadError_.clear();
   if (stamp.exists) {
@@ -93,7 +141,7 @@ void UserRegistry::Load(const FileStamp& stamp) {
   ++generation_;
 }
 
-RegKey UserRegistry::Top(uint64_t& generation) {
+RegKey UserRegistry::RegFile::Top(uint64_t& generation) {
   std::lock_guard guard(mutex_);
   const FileStamp stamp = Stamp();
   if (!everLoaded_ || !(stamp == loaded_)) Load(stamp);
@@ -101,7 +149,7 @@ RegKey UserRegistry::Top(uint64_t& generation) {
   return top_;
 }
 
-WinError UserRegistry::Change(const std::function<WinError(const RegKey& top)>& change) {
+WinError UserRegistry::RegFile::Change(const std::function<WinError(const RegKey& top)>& change, uint64_t& generation) {
   std::lock_guard guard(mutex_);
   const auto folder = file_.parent_path();
   std::error_code error;
@@ -123,12 +171,13 @@ WinError UserRegistry::Change(const std::function<WinError(const RegKey& top)>& 
   // Another copy may have written since we last looked (within the same second, even):
   // always start from what the file holds now.
   Load(Stamp());
+  generation = generation_;
   if (!loadError_.empty()) return kErrorBadDb;
   if (const WinError failed = change(top_)) return failed;
   return Save(top_);
 }
 
-WinError UserRegistry::Save(const RegKey& top) {
+WinError UserRegistry::RegFile::Save(const RegKey& top) {
   RegFileWriter writer;
   std::string root;
   for (uint32_t i = 0; top->EnumSubKey(i, root) == kErrorSuccess; ++i) {

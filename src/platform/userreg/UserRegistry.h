@@ -9,10 +9,8 @@
 // every change takes an exclusive lock (a lock file beside it), reads the file afresh,
 // applies itself and writes the file before letting go, so neither copy drops the
 // other's changes. Reads follow the file when another copy has replaced it.
-#include <cstdint>
-#include <ctime>
 #include <filesystem>
-#include <mutex>
+#include <memory>
 #include <string>
 
 #include "platform/StoreRegistry.h"
@@ -30,38 +28,18 @@ class UserRegistry final : public StoreRegistry {
 
   UserRegistry(std::filesystem::path file, std::string computerName);
 
-  const std::filesystem::path& file() const { return file_; }
+  const std::filesystem::path& file() const;
   // Why the file could not be read the last time it was looked at (empty when it could).
   // An unreadable file is never overwritten: changes fail with kErrorBadDb until it is
   // mended or removed, and reads see an empty HKEY_CURRENT_USER.
   std::string LoadError() const;
 
- protected:
-  RegKey Top(uint64_t& generation) override;
-  WinError Change(const std::function<WinError(const RegKey& top)>& change) override;
-
  private:
-  struct FileStamp {
-    bool exists = false;
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    int64_t size = 0;
-    timespec modified{};
-    bool operator==(const FileStamp& other) const;
-  };
+  class RegFile;  // the store: the file as last read, and the changes written to it
 
-  FileStamp Stamp() const;
-  // Reads the file into a new top (called with mutex_ held).
-  void Load(const FileStamp& stamp);
-  WinError Save(const RegKey& top);
+  UserRegistry(std::shared_ptr<RegFile> store, std::string computerName);
 
-  const std::filesystem::path file_;
-  mutable std::mutex mutex_;  // guards everything below
-  RegKey top_;
-  uint64_t generation_ = 0;
-  FileStamp loaded_;
-  bool everLoaded_ = false;
-  std::string loadError_;
+  std::shared_ptr<RegFile> store_;
 };
 
 }  // namespace platform
