@@ -14,7 +14,7 @@
 #include "gui/DataGrid.h"
 #include "gui/QtDialogs.h"
 #include "queue/AltCredentialKey.h"
-#include "support/FakeUserRegistry.h"
+#include "support/MemoryUserRegistry.h"
 
 using guitest::Child;
 using guitest::DialogDriver;
@@ -63,7 +63,7 @@ class AltCredentialsWindowTest : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     file_ = dir_->filePath("AlternateCredentials.acr").toStdString();
-    registry_ = std::make_unique<testsupport::FakeUserRegistry>();
+    registry_ = std::make_unique<testsupport::MemoryUserRegistry>();
     answers_ = std::make_unique<base::DialogAnswers>(*registry_);
     dialogs_ = std::make_unique<gui::QtDialogs>(answers_.get());
     store_ = std::make_unique<queue::AltCredentialStore>(file_, dir_->filePath("user.key").toStdString());
@@ -257,7 +257,7 @@ class AltCredentialsWindowTest : public QObject {
  private:
   std::unique_ptr<QTemporaryDir> dir_;
   std::filesystem::path file_;
-  std::unique_ptr<testsupport::FakeUserRegistry> registry_;
+  std::unique_ptr<testsupport::MemoryUserRegistry> registry_;
   std::unique_ptr<base::DialogAnswers> answers_;
   std::unique_ptr<gui::QtDialogs> dialogs_;
   std::unique_ptr<queue::AltCredentialStore> store_;

@@ -23,7 +23,7 @@
 #include "gui/QtUiQueue.h"
 #include "gui/ResultsPage.h"
 #include "platform/lab/LabNetwork.h"
-#include "support/FakeUserRegistry.h"
+#include "support/MemoryUserRegistry.h"
 #include "support/TestSupport.h"
 
 using guitest::Child;
@@ -61,7 +61,7 @@ struct Program {
 
   testsupport::TempDir data;
   platform::lab::LoadedLab lab = platform::lab::LoadLab(testsupport::DemoLabDir());
-  testsupport::FakeUserRegistry registry;
+  testsupport::MemoryUserRegistry registry;
   base::DialogAnswers answers{registry};
   gui::QtDialogs dialogs{&answers};
   gui::QtUiQueue ui;

@@ -11,7 +11,7 @@
 #include "base/DialogAnswers.h"
 #include "DialogDriver.h"
 #include "gui/QtDialogs.h"
-#include "support/FakeUserRegistry.h"
+#include "support/MemoryUserRegistry.h"
 
 using guitest::Child;
 using guitest::DialogDriver;
@@ -41,7 +41,7 @@ class QtDialogsTest : public QObject {
 
  private slots:
   void init() {
-    registry_ = std::make_unique<testsupport::FakeUserRegistry>();
+    registry_ = std::make_unique<testsupport::MemoryUserRegistry>();
     answers_ = std::make_unique<base::DialogAnswers>(*registry_);
     dialogs_ = std::make_unique<gui::QtDialogs>(answers_.get());
   }
@@ -300,7 +300,7 @@ class QtDialogsTest : public QObject {
   }
 
  private:
-  std::unique_ptr<testsupport::FakeUserRegistry> registry_;
+  std::unique_ptr<testsupport::MemoryUserRegistry> registry_;
   std::unique_ptr<base::DialogAnswers> answers_;
   std::unique_ptr<gui::QtDialogs> dialogs_;
 };

@@ -20,7 +20,7 @@
 #include "gui/SettingsWindow.h"
 #include "queue/AltCredentialKey.h"
 #include "queue/UserKeySecretProtector.h"
-#include "support/FakeUserRegistry.h"
+#include "support/MemoryUserRegistry.h"
 
 using guitest::Child;
 using guitest::DialogDriver;
@@ -49,7 +49,7 @@ class SettingsWindowTest : public QObject {
 
  private slots:
   void init() {
-    registry_ = std::make_unique<testsupport::FakeUserRegistry>();
+    registry_ = std::make_unique<testsupport::MemoryUserRegistry>();
     answers_ = std::make_unique<base::DialogAnswers>(*registry_);
     dialogs_ = std::make_unique<gui::QtDialogs>(answers_.get());
     setting_ = std::make_unique<app::MachineSetting>(*registry_, *dialogs_);
@@ -234,7 +234,7 @@ class SettingsWindowTest : public QObject {
   void failedWriteIsShown() {
     QVERIFY(setting_->Load());
     gui::SettingsWindow window(*setting_);
-    registry_->failSet = 5;
+    registry_->Fail(testsupport::FaultInjectingRegistry::Call::kSet, 5);
     QString caption, message;
     DialogDriver driver({[&](QDialog* dialog) {
                            Type(Child<QSpinBox>(dialog, "seMultiThreads"), 4);
@@ -304,7 +304,7 @@ class SettingsWindowTest : public QObject {
   }
 
  private:
-  std::unique_ptr<testsupport::FakeUserRegistry> registry_;
+  std::unique_ptr<testsupport::MemoryUserRegistry> registry_;
   std::unique_ptr<base::DialogAnswers> answers_;
   std::unique_ptr<gui::QtDialogs> dialogs_;
   std::unique_ptr<app::MachineSetting> setting_;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/LiveUpdateSettings.h"
-#include "support/FakeUserRegistry.h"
+#include "support/MemoryUserRegistry.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -14,7 +14,7 @@ TEST(UserKeySecretProtectorTest, UpdatePasswordIsStoredSealedWithTheUsersKey) {
   testsupport::TempDir dir;
   queue::AltCredentialKey key(dir / "user.key");
   queue::UserKeySecretProtector protector(key);
-  testsupport::FakeUserRegistry reg;
+  testsupport::MemoryUserRegistry reg;
 
   app::LiveUpdateSettings s;
   s.HttpPassword = "Upd4te!";
@@ -38,7 +38,7 @@ TEST(UserKeySecretProtectorTest, PasswordsTypedByOlderVersionsReadAsTheyAre) {
   testsupport::TempDir dir;
   queue::AltCredentialKey key(dir / "user.key");
   queue::UserKeySecretProtector protector(key);
-  testsupport::FakeUserRegistry reg;
+  testsupport::MemoryUserRegistry reg;
   for (const char* typed : {"plain", "!secret", "!AAAA", ""}) {
     reg.Put(kKey, "HttpPassword", typed);
     app::LiveUpdateSettings s;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "RegistryTestLab.h"
 #include "base/LastError.h"
 #include "platform/RegValueData.h"
 #include "registry/ProductDataReaders.h"
@@ -10,7 +11,6 @@
 #include "registry/RegistryVOZ.h"
 #include "registry/ScanPlaceholders.h"
 #include "scan/FoundValueHandlers.h"
-#include "support/FakeNetwork.h"
 
 namespace {
 
@@ -50,9 +50,9 @@ class ProductDataTest : public ::testing::Test {
   void SetUp() override {
     base::StoreLastError(0, "");
     const std::string key = std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey;
-    registry->Set("PC01", key, MakeBinaryValue("DigitalProductID", ClassicValue(164)));
-    registry->Set("PC01", key, MakeStringValue(registry::kProductNameValue, "Office Professional"));
-    registry->Set("PC01", key, MakeStringValue(registry::kProductIdValue, "82503-OEM-0000000-00000"));
+    lab.Set("PC01", key, MakeBinaryValue("DigitalProductID", ClassicValue(164)));
+    lab.Set("PC01", key, MakeStringValue(registry::kProductNameValue, "Office Professional"));
+    lab.Set("PC01", key, MakeStringValue(registry::kProductIdValue, "82503-OEM-0000000-00000"));
   }
 
   FoundValue Found(std::string keyPath, std::string valueName, std::string machine = "PC01") {
@@ -65,8 +65,8 @@ class ProductDataTest : public ::testing::Test {
     return found;
   }
 
-  std::shared_ptr<scantest::FakeRegistry> registry = std::make_shared<scantest::FakeRegistry>("ADMIN-WS");
-  registry::RegistryContext context{registry, nullptr};
+  testsupport::TestLab lab{registrytest::kRegistryTestLab};
+  registry::RegistryContext context{lab.network()};
   RowsSink sink;
 };
 
@@ -77,19 +77,19 @@ TEST_F(ProductDataTest, ReadProductKeyDecodesTheKeyAndReadsNameAndId) {
   EXPECT_EQ(info.productKey, kKey);
   EXPECT_EQ(info.productName, "Office Professional");
   EXPECT_EQ(info.productId, "82503-OEM-0000000-00000");
-  EXPECT_EQ(registry->OpenHandles(), 0u);
+  EXPECT_EQ(lab.OpenHandles(), 0u);
 }
 
 TEST_F(ProductDataTest, ReadProductKeyNeedsSixtySevenBytes) {
   const std::string key = std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey;
-  registry->Set("PC01", key, MakeBinaryValue("Exact", ClassicValue(67)));
+  lab.Set("PC01", key, MakeBinaryValue("Exact", ClassicValue(67)));
   std::vector<uint8_t> shortValue = ClassicValue(67);
   shortValue.pop_back();
-  registry->Set("PC01", key, MakeBinaryValue("Short", shortValue));
-  registry->Set("PC01", key, MakeBinaryValue("Empty", {}));
-  registry->Set("PC01", key, MakeBinaryValue("One", {0x41}));
-  registry->Set("PC01", key, MakeBinaryValue("Huge", ClassicValue(4 << 20)));
-  registry->Set("PC01", key, MakeStringValue("Text", "not a product id"));
+  lab.Set("PC01", key, MakeBinaryValue("Short", shortValue));
+  lab.Set("PC01", key, MakeBinaryValue("Empty", {}));
+  lab.Set("PC01", key, MakeBinaryValue("One", {0x41}));
+  lab.Set("PC01", key, MakeBinaryValue("Huge", ClassicValue(4 << 20)));
+  lab.Set("PC01", key, MakeStringValue("Text", "not a product id"));
   registry::ProductKeyInfo info;
   EXPECT_TRUE(registry::ReadProductKey(context, "PC01", kOfficeKey, "Exact", platform::kHkeyLocalMachine, info));
   EXPECT_EQ(info.productKey, kKey);
@@ -102,14 +102,14 @@ TEST_F(ProductDataTest, ReadProductKeyNeedsSixtySevenBytes) {
     EXPECT_EQ(info.productName, registry::kNoFetch);
     EXPECT_EQ(info.productId, registry::kRegistryInfoUnavailable);
   }
-  EXPECT_EQ(registry->OpenHandles(), 0u);
+  EXPECT_EQ(lab.OpenHandles(), 0u);
 }
 
 TEST_F(ProductDataTest, ReadProductKeyHandsTheWholeValueToTheDecoder) {
   const registry::KeyBytes bytes = *registry::EncodeProductKey(kKey);
-  registry->Set("PC01", std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey,
-                MakeBinaryValue("DigitalProductID4",
-                                registry::BuildDigitalProductId(bytes, registry::DigitalProductIdLayout::Layout1272)));
+  lab.Set("PC01", std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey,
+          MakeBinaryValue("DigitalProductID4",
+                          registry::BuildDigitalProductId(bytes, registry::DigitalProductIdLayout::Layout1272)));
   registry::ProductKeyInfo info;
   ASSERT_TRUE(
       registry::ReadProductKey(context, "PC01", kOfficeKey, "DigitalProductID4", platform::kHkeyLocalMachine, info));
@@ -126,38 +126,37 @@ TEST_F(ProductDataTest, ReadProductKeyFailsWithPlaceholdersWhenTheMachineOrKeyIs
   EXPECT_FALSE(registry::ReadProductKey(context, "PC01", "SOFTWARE\\Gone", "DigitalProductID",
                                         platform::kHkeyLocalMachine, info));
   // The local registry is not read in place of a machine that went away.
-  registry->Set("ADMIN-WS", std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey,
-                MakeBinaryValue("DigitalProductID", ClassicValue(164)));
-  registry->Refuse("PC01", platform::kRpcServerUnavailable);
+  lab.Set("ADMIN-WS", std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey,
+          MakeBinaryValue("DigitalProductID", ClassicValue(164)));
+  lab.registry().FailConnect("PC01", platform::kRpcServerUnavailable);
   EXPECT_FALSE(
       registry::ReadProductKey(context, "PC01", kOfficeKey, "DigitalProductID", platform::kHkeyLocalMachine, info));
-  EXPECT_EQ(registry->OpenHandles(), 0u);
+  EXPECT_EQ(lab.OpenHandles(), 0u);
 }
 
 TEST_F(ProductDataTest, AProductNameOfAnotherKindAbandonsTheRead) {
-  registry->Set("PC01", std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey,
-                MakeDwordValue(registry::kProductNameValue, 1));
+  lab.Set("PC01", std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey, MakeDwordValue(registry::kProductNameValue, 1));
   registry::ProductKeyInfo info;
   EXPECT_FALSE(
       registry::ReadProductKey(context, "PC01", kOfficeKey, "DigitalProductID", platform::kHkeyLocalMachine, info));
   EXPECT_EQ(info.productKey, registry::kRegistryInfoUnavailable);
   EXPECT_EQ(info.productName, registry::kNoFetch);
-  EXPECT_EQ(registry->OpenHandles(), 0u);
+  EXPECT_EQ(lab.OpenHandles(), 0u);
 }
 
 TEST_F(ProductDataTest, ReadValueTextRendersEveryKind) {
   const std::string key = std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey;
-  registry->Set("PC01", key, MakeDwordValue("Dword", 0xFFFFFFFF));
-  registry->Set("PC01", key, MakeStringValue("EmptySz", ""));
-  registry->Set("PC01", key, MakeStringValue("Expand", "%SystemRoot%", platform::kRegExpandSz));
-  registry->Set("PC01", key, MakeMultiStringValue("Multi", {"A", "B"}));
-  registry->Set("PC01", key, MakeBinaryValue("Binary", {0x41, 0x00, 0x42, 0x00}));
-  registry->Set("PC01", key, MakeBinaryValue("EmptyBinary", {}));
-  registry->Set("PC01", key, MakeBinaryValue("OneByte", {0x7A}));
-  registry->Set("PC01", key, MakeBinaryValue("ZeroFirst", {0x00, 0x41}));
+  lab.Set("PC01", key, MakeDwordValue("Dword", 0xFFFFFFFF));
+  lab.Set("PC01", key, MakeStringValue("EmptySz", ""));
+  lab.Set("PC01", key, MakeStringValue("Expand", "%SystemRoot%", platform::kRegExpandSz));
+  lab.Set("PC01", key, MakeMultiStringValue("Multi", {"A", "B"}));
+  lab.Set("PC01", key, MakeBinaryValue("Binary", {0x41, 0x00, 0x42, 0x00}));
+  lab.Set("PC01", key, MakeBinaryValue("EmptyBinary", {}));
+  lab.Set("PC01", key, MakeBinaryValue("OneByte", {0x7A}));
+  lab.Set("PC01", key, MakeBinaryValue("ZeroFirst", {0x00, 0x41}));
   // String data without a terminating NUL, as a careless writer leaves it.
-  registry->Set("PC01", key, MakeBinaryValue("Unterminated", {'a', 0, 'b', 0}, platform::kRegSz));
-  registry->Set("PC01", key, MakeBinaryValue("Qword", {1, 0, 0, 0, 0, 0, 0, 0}, platform::kRegQword));
+  lab.Set("PC01", key, MakeBinaryValue("Unterminated", {'a', 0, 'b', 0}, platform::kRegSz));
+  lab.Set("PC01", key, MakeBinaryValue("Qword", {1, 0, 0, 0, 0, 0, 0, 0}, platform::kRegQword));
   struct Case {
     const char* value;
     const char* text;
@@ -172,12 +171,12 @@ TEST_F(ProductDataTest, ReadValueTextRendersEveryKind) {
     EXPECT_TRUE(registry::ReadValueText(context, "PC01", kOfficeKey, c.value, platform::kHkeyLocalMachine, text));
     EXPECT_EQ(text, c.text);
   }
-  EXPECT_EQ(registry->OpenHandles(), 0u);
+  EXPECT_EQ(lab.OpenHandles(), 0u);
 }
 
 TEST_F(ProductDataTest, ReadValueTextOfALargeBinaryValue) {
-  registry->Set("PC01", std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey,
-                MakeBinaryValue("Big", std::vector<uint8_t>(1 << 20, 0x41)));
+  lab.Set("PC01", std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey,
+          MakeBinaryValue("Big", std::vector<uint8_t>(1 << 20, 0x41)));
   std::string text;
   ASSERT_TRUE(registry::ReadValueText(context, "PC01", kOfficeKey, "Big", platform::kHkeyLocalMachine, text));
   EXPECT_EQ(text.size(), (3u << 20) - 1 + 3 + (1u << 20));
@@ -193,31 +192,31 @@ TEST_F(ProductDataTest, ReadValueTextFailsWithNoFetchWhenTheMachineOrKeyIsGone) 
   EXPECT_FALSE(registry::ReadValueText(context, "PC01", "SOFTWARE\\Gone", registry::kProductNameValue,
                                        platform::kHkeyLocalMachine, text));
   EXPECT_EQ(text, registry::kNoFetch);
-  EXPECT_EQ(registry->OpenHandles(), 0u);
+  EXPECT_EQ(lab.OpenHandles(), 0u);
 }
 
 TEST_F(ProductDataTest, QueryValueDataGivesTheSizeThenTheData) {
   platform::HKey key{};
   ASSERT_EQ(registry::ConnectRegistryRaw(context, "PC01", platform::kHkeyLocalMachine, key), platform::kErrorSuccess);
   platform::HKey office{};
-  ASSERT_EQ(registry->OpenKey(key, kOfficeKey, platform::kKeyRead, office), platform::kErrorSuccess);
-  EXPECT_EQ(registry::QueryValueData(*registry, office, "DigitalProductID"), 164);
+  ASSERT_EQ(lab.registry().OpenKey(key, kOfficeKey, platform::kKeyRead, office), platform::kErrorSuccess);
+  EXPECT_EQ(registry::QueryValueData(lab.registry(), office, "DigitalProductID"), 164);
   std::vector<uint8_t> buffer(164);
-  EXPECT_EQ(registry::QueryValueData(*registry, office, "DigitalProductID", buffer), 164);
+  EXPECT_EQ(registry::QueryValueData(lab.registry(), office, "DigitalProductID", buffer), 164);
   EXPECT_EQ(buffer, ClassicValue(164));
   std::vector<uint8_t> small(10);
-  EXPECT_EQ(registry::QueryValueData(*registry, office, "DigitalProductID", small), -1);
-  EXPECT_EQ(registry::QueryValueData(*registry, office, "Missing"), -1);
-  registry->CloseKey(office);
-  registry->CloseKey(key);
-  EXPECT_EQ(registry::QueryValueData(*registry, office, "DigitalProductID"), -1);
+  EXPECT_EQ(registry::QueryValueData(lab.registry(), office, "DigitalProductID", small), -1);
+  EXPECT_EQ(registry::QueryValueData(lab.registry(), office, "Missing"), -1);
+  lab.registry().CloseKey(office);
+  lab.registry().CloseKey(key);
+  EXPECT_EQ(registry::QueryValueData(lab.registry(), office, "DigitalProductID"), -1);
 }
 
 TEST_F(ProductDataTest, DigitalProductIdHandlersAppendOneRowPerReadableValue) {
   scan::HandleDigitalProductIdFound(context, sink, FoundValueRoot::kLocalMachine,
                                     Found(kOfficeKey, "DigitalProductID"));
-  registry->Set("PC01", std::string("HKEY_LOCAL_MACHINE\\SOFTWARE\\NoName"),
-                MakeBinaryValue("DigitalProductId", ClassicValue(67)));
+  lab.Set("PC01", std::string("HKEY_LOCAL_MACHINE\\SOFTWARE\\NoName"),
+          MakeBinaryValue("DigitalProductId", ClassicValue(67)));
   HandleDigitalProductIdFound(context, sink, FoundValueRoot::kLocalMachine,
                               Found("SOFTWARE\\NoName", "DigitalProductId"));
   // Values that cannot be read again add nothing.
@@ -232,13 +231,13 @@ TEST_F(ProductDataTest, DigitalProductIdHandlersAppendOneRowPerReadableValue) {
        "Product Name N/A", kKey},
   };
   EXPECT_EQ(sink.rows, expected);
-  EXPECT_EQ(registry->OpenHandles(), 0u);
+  EXPECT_EQ(lab.OpenHandles(), 0u);
 }
 
 TEST_F(ProductDataTest, KnownLicenseNameHandlersShowTheTextOrFailedToReadData) {
   const std::string key = std::string("HKEY_LOCAL_MACHINE\\") + kOfficeKey;
-  registry->Set("PC01", key, MakeStringValue("LicenseKey", "ABC-123"));
-  registry->Set("PC01", key, MakeMultiStringValue("SerialKey", {"A"}));
+  lab.Set("PC01", key, MakeStringValue("LicenseKey", "ABC-123"));
+  lab.Set("PC01", key, MakeMultiStringValue("SerialKey", {"A"}));
   scan::HandleKnownLicenseNameFound(context, sink, FoundValueRoot::kLocalMachine, Found(kOfficeKey, "LicenseKey"));
   HandleKnownLicenseNameFound(context, sink, FoundValueRoot::kLocalMachine, Found(kOfficeKey, "SerialKey"));
   HandleKnownLicenseNameFound(context, sink, FoundValueRoot::kLocalMachine, Found("SOFTWARE\\Vanished", "LicenseKey"));
@@ -254,10 +253,10 @@ TEST_F(ProductDataTest, KnownLicenseNameHandlersShowTheTextOrFailedToReadData) {
 
 TEST_F(ProductDataTest, CurrentUserHandlersReadLocallyFromTheUsersHiveAndRemotelyBelowHkeyUsers) {
   const std::string path = std::string("SOFTWARE\\Vendor");
-  registry->Set("ADMIN-WS", "HKEY_CURRENT_USER\\" + path, MakeBinaryValue("DigitalProductID", ClassicValue(67)));
-  registry->Set("ADMIN-WS", "HKEY_CURRENT_USER\\" + path, MakeStringValue("LicenseKey", "local"));
-  registry->Set("PC01", "HKEY_USERS\\" + kSid + "\\" + path, MakeBinaryValue("DigitalProductID", ClassicValue(67)));
-  registry->Set("PC01", "HKEY_USERS\\" + kSid + "\\" + path, MakeStringValue("LicenseKey", "remote"));
+  lab.Set("ADMIN-WS", "HKEY_CURRENT_USER\\" + path, MakeBinaryValue("DigitalProductID", ClassicValue(67)));
+  lab.Set("ADMIN-WS", "HKEY_CURRENT_USER\\" + path, MakeStringValue("LicenseKey", "local"));
+  lab.Set("PC01", "HKEY_USERS\\" + kSid + "\\" + path, MakeBinaryValue("DigitalProductID", ClassicValue(67)));
+  lab.Set("PC01", "HKEY_USERS\\" + kSid + "\\" + path, MakeStringValue("LicenseKey", "remote"));
 
   scan::HandleDigitalProductIdFound(context, sink, FoundValueRoot::kCurrentUser,
                                     Found(path, "DigitalProductID", "ADMIN-WS"));
@@ -276,7 +275,7 @@ TEST_F(ProductDataTest, CurrentUserHandlersReadLocallyFromTheUsersHiveAndRemotel
   EXPECT_EQ(scan::RereadRoot(context, FoundValueRoot::kCurrentUser, "\\\\admin-ws"), platform::kHkeyCurrentUser);
   EXPECT_EQ(scan::RereadRoot(context, FoundValueRoot::kCurrentUser, "PC01"), platform::kHkeyUsers);
   EXPECT_EQ(scan::RereadRoot(context, FoundValueRoot::kLocalMachine, "PC01"), platform::kHkeyLocalMachine);
-  EXPECT_EQ(registry->OpenHandles(), 0u);
+  EXPECT_EQ(lab.OpenHandles(), 0u);
 }
 
 TEST_F(ProductDataTest, AnExceptionWhileHandlingGivesTheFailureRow) {
@@ -292,7 +291,7 @@ TEST_F(ProductDataTest, AnExceptionWhileHandlingGivesTheFailureRow) {
         Case{false, FoundValueRoot::kCurrentUser, "Failed to Scan Known License Names (HKEY_CURRENT_USER)"}}) {
     SCOPED_TRACE(c.status);
     const std::string path = c.root == FoundValueRoot::kLocalMachine ? kOfficeKey : kSid + "\\SOFTWARE";
-    registry->Set("PC01", "HKEY_USERS\\" + kSid + "\\SOFTWARE", MakeBinaryValue("DigitalProductID", ClassicValue(67)));
+    lab.Set("PC01", "HKEY_USERS\\" + kSid + "\\SOFTWARE", MakeBinaryValue("DigitalProductID", ClassicValue(67)));
     sink.rows.clear();
     sink.failNext = true;
     const FoundValueHandler handler = c.digitalProductId ? DigitalProductIdHandler(context, sink, c.root)
