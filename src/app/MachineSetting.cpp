@@ -1,6 +1,8 @@
 #include "app/MachineSetting.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 
 #include "base/Dialogs.h"
 
@@ -129,29 +131,21 @@ bool MachineSetting::Ok() {
 }
 
 void MachineSetting::Cancel() {
-  const Settings& r = remembered_;
-  values_.EnumFileToLoad = r.EnumFileToLoad;
-  values_.EnableWorkDomainCheck = r.EnableWorkDomainCheck;
-  values_.AlwaysPing = r.AlwaysPing;
-  values_.CheckForAdminPrivilege = r.CheckForAdminPrivilege;
-  values_.CheckForRRSRunning = r.CheckForRRSRunning;
-  values_.SkipAdminAssureRights = r.SkipAdminAssureRights;
-  values_.UseAltCredentials = r.UseAltCredentials;
-  values_.StartRegistryService = r.StartRegistryService;
-  if (values_.LiveResults != r.LiveResults) {
-    values_.LiveResults = r.LiveResults;
-    ApplyResultTabRule();
+  // A restored control runs its change handler as a click would, in the order of the
+  // fields: a restored thread count couples live results after their own restore.
+  for (const SettingsField& field : kSettingsFields) {
+    std::visit(
+        [this]<class T>(T Settings::* member) {
+          if (values_.*member == remembered_.*member) return;
+          values_.*member = remembered_.*member;
+          if constexpr (std::is_same_v<T, bool>) {
+            if (member == &Settings::LiveResults) ApplyResultTabRule();
+          } else if constexpr (std::is_same_v<T, int>) {
+            if (member == &Settings::MultiThreads) CoupleLiveResults();
+          }
+        },
+        field.member);
   }
-  if (values_.MultiThreads != r.MultiThreads) {
-    values_.MultiThreads = r.MultiThreads;
-    CoupleLiveResults();
-  }
-  values_.AutoScannerHKLM = r.AutoScannerHKLM;
-  values_.AutoScannerHKCU = r.AutoScannerHKCU;
-  values_.KnownNamesHKLM = r.KnownNamesHKLM;
-  values_.KnownNamesHKCU = r.KnownNamesHKCU;
-  values_.ScanStartDelayMin = r.ScanStartDelayMin;
-  values_.ScanStartDelayMax = r.ScanStartDelayMax;
   visible_ = false;
 }
 
