@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdarg>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -71,6 +72,18 @@ void ResetForcedLogging() {
   Decision& decision = TheDecision();
   std::lock_guard lock(decision.mutex);
   decision.state.store(kUndecided, std::memory_order_release);
+}
+
+void LogTrace(std::string_view text, std::string_view context1, std::string_view context2) {
+  if (ForcedLogging()) TVozLog::Instance().Write(LogLevel::kTrace, text, context1, context2);
+}
+
+void LogTraceFmt(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string text = FormatV(format, args);
+  va_end(args);
+  LogTrace(text);
 }
 
 }  // namespace base

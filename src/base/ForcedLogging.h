@@ -19,4 +19,8 @@ bool ForcedLogging();
 // command line. For tests.
 void ResetForcedLogging();
 
+// A "Trace" line, written only when forced logging is on.
+void LogTrace(std::string_view text, std::string_view context1 = {}, std::string_view context2 = {});
+void LogTraceFmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 }  // namespace base

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdarg>
 #include <exception>
-#include <mutex>
 
 #include "base/EErrorMessageException.h"
 #include "base/ForcedLogging.h"
@@ -36,17 +35,6 @@ static_assert(kErrorNoInteractiveWindowStation + kFixedTexts.size() - 1 == kErro
 constexpr const char* kRecordedErrorText = "Error";
 constexpr char kRecordedErrorContext[] = "ERROR %d: %s";
 
-struct Record {
-  std::mutex mutex;
-  platform::WinError code = 0;
-  std::string text;
-};
-
-Record& TheRecord() {
-  static Record record;
-  return record;
-}
-
 void RecordAndReport(platform::WinError code, const std::string& text, bool force) {
   StoreLastError(code, text);
   try {
@@ -61,23 +49,6 @@ void RecordAndReport(platform::WinError code, const std::string& text, bool forc
 }
 
 }  // namespace
-
-std::string CutToCharacters(std::string_view text, size_t maxChars) {
-  size_t chars = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const bool continuation = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
-    if (!continuation && chars++ == maxChars) return std::string(text.substr(0, i));
-  }
-  return std::string(text);
-}
-
-void StoreLastError(platform::WinError code, std::string_view text) {
-  std::string cut = CutToCharacters(text, kLastErrorMaxChars);
-  Record& record = TheRecord();
-  std::lock_guard lock(record.mutex);
-  record.code = code;
-  record.text = std::move(cut);
-}
 
 std::string ErrorCodeText(platform::WinError code) {
   if (code >= kErrorNoInteractiveWindowStation && code <= kErrorServiceDelete)
@@ -103,18 +74,6 @@ void RecordErrorFmt(const char* format, ...) {
   const std::string text = FormatV(format, args);
   va_end(args);
   RecordErrorText(text);
-}
-
-std::string LastErrorText() {
-  Record& record = TheRecord();
-  std::lock_guard lock(record.mutex);
-  return record.text;
-}
-
-platform::WinError LastErrorCode() {
-  Record& record = TheRecord();
-  std::lock_guard lock(record.mutex);
-  return record.code;
 }
 
 void RaiseLastError(std::string_view context1, std::string_view context2) {

@@ -1,7 +1,8 @@
 #pragma once
-// The last-error record: code and text of the most recent failure, shared by every
-// thread. The lower layers (registry, services, security, network, ping, machine
-// information) leave their failures here instead of throwing; callers read the text.
+// Recording failures in the last-error record (LastErrorRecord.h: code and text of the
+// most recent failure, shared by every thread). The lower layers (registry, services,
+// security, network, ping, machine information) leave their failures there instead of
+// throwing; callers read the text.
 //
 // Recording never fails and writes nothing unless the caller forces it or forced
 // logging is on; then it writes "Error,Error,ERROR <code>: <text>" with the code as a
@@ -10,12 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/LastErrorRecord.h"
 #include "platform/WinError.h"
 
 namespace base {
 
-// The code of a failure described by a text of its own.
-inline constexpr platform::WinError kErrorOwnText = 0xE0020001;
 // Codes with fixed texts (ErrorCodeText).
 inline constexpr platform::WinError kErrorNoInteractiveWindowStation = 0xE0020002;
 inline constexpr platform::WinError kErrorNoShellInRegistry = 0xE0020003;
@@ -32,9 +32,6 @@ inline constexpr platform::WinError kErrorExpandVariable = 0xE002000D;
 inline constexpr platform::WinError kErrorVariableFormat = 0xE002000E;
 inline constexpr platform::WinError kErrorServiceDelete = 0xE002000F;
 
-// The stored text keeps at most this many characters.
-inline constexpr size_t kLastErrorMaxChars = 255;
-
 // Records a code with its text (a fixed text, else the system's message). Code 0 does nothing.
 void RecordError(platform::WinError code, bool force = false);
 // RecordError with the calling thread's last platform error.
@@ -44,9 +41,6 @@ void RecordErrorText(std::string_view text, bool force = false, platform::WinErr
 // RecordErrorText with a printf-style text, code kErrorOwnText, not forced.
 void RecordErrorFmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-std::string LastErrorText();
-platform::WinError LastErrorCode();
-
 // Records the thread's last platform error when there is one, then throws
 // EErrorMessageException with LastErrorText() and the contexts.
 [[noreturn]] void RaiseLastError(std::string_view context1 = {}, std::string_view context2 = {});
@@ -54,12 +48,5 @@ platform::WinError LastErrorCode();
 // The text recorded for a code: a fixed text for the program's own codes, else the
 // system's message (empty when there is none).
 std::string ErrorCodeText(platform::WinError code);
-
-// Stores code and text without deciding forced logging or writing to the log; the
-// log itself uses it to report its own failures.
-void StoreLastError(platform::WinError code, std::string_view text);
-
-// The first maxChars characters of a UTF-8 text (never cuts a character in two).
-std::string CutToCharacters(std::string_view text, size_t maxChars);
 
 }  // namespace base

@@ -12,9 +12,8 @@
 #include <thread>
 
 #include "base/AppPaths.h"
-#include "base/ForcedLogging.h"
 #include "base/Format.h"
-#include "base/LastError.h"
+#include "base/LastErrorRecord.h"
 #include "platform/LastPlatformError.h"
 
 namespace base {
@@ -204,18 +203,6 @@ void LogApiError(std::string_view context1, std::string_view context2) {
 
 void LogLastError(std::string_view context1, std::string_view context2) {
   TVozLog::Instance().Write(LogLevel::kError, kLastErrorText, context1, context2, LastErrorText());
-}
-
-void LogTrace(std::string_view text, std::string_view context1, std::string_view context2) {
-  if (ForcedLogging()) TVozLog::Instance().Write(LogLevel::kTrace, text, context1, context2);
-}
-
-void LogTraceFmt(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  const std::string text = FormatV(format, args);
-  va_end(args);
-  LogTrace(text);
 }
 
 }  // namespace base

@@ -69,8 +69,5 @@ void LogErrorFmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogApiError(std::string_view context1 = {}, std::string_view context2 = {});
 // "Error,Error", the contexts, then the last-error record's message.
 void LogLastError(std::string_view context1 = {}, std::string_view context2 = {});
-// A "Trace" line, written only when forced logging is on.
-void LogTrace(std::string_view text, std::string_view context1 = {}, std::string_view context2 = {});
-void LogTraceFmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace base

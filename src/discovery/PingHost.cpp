@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/ForcedLogging.h"
 #include "base/Format.h"
 #include "base/LastError.h"
 #include "base/Log.h"

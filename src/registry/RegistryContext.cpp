@@ -3,8 +3,9 @@
 #include <stdexcept>
 
 #include "platform/Network.h"
+#include "platform/RegName.h"
 #include "platform/Registry.h"
-#include "registry/RegistryVOZ.h"
+#include "registry/RegistryNames.h"
 
 namespace registry {
 
@@ -22,5 +23,11 @@ RegistryContext::RegistryContext(std::shared_ptr<platform::Registry> registry,
   state->timeout = timeout;
   state_ = std::move(state);
 }
+
+bool IsLocalMachine(const RegistryContext& context, std::string_view machine) {
+  return StripUnc(machine).empty() || platform::RegNameEquals(MachineToUnc(machine), context.localComputerUnc());
+}
+
+std::string LocalComputerName(const RegistryContext& context) { return context.localComputerName(); }
 
 }  // namespace registry

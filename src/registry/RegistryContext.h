@@ -6,6 +6,7 @@
 // process-wide registry.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/CallTimeout.h"
 
@@ -42,5 +43,9 @@ class RegistryContext {
   };
   std::shared_ptr<const State> state_;
 };
+
+// True for the local computer's name (in any case, plain or UNC) and for an empty name.
+bool IsLocalMachine(const RegistryContext& context, std::string_view machine);
+std::string LocalComputerName(const RegistryContext& context);
 
 }  // namespace registry

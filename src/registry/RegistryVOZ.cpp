@@ -1,7 +1,6 @@
 #include "registry/RegistryVOZ.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -17,21 +16,6 @@ using platform::HKey;
 using platform::WinError;
 
 namespace {
-
-struct RootName {
-  HKey key;
-  std::string_view name;
-};
-
-constexpr std::array<RootName, 7> kRootTable{{
-    {platform::kHkeyClassesRoot, "HKEY_CLASSES_ROOT"},
-    {platform::kHkeyCurrentUser, "HKEY_CURRENT_USER"},
-    {platform::kHkeyLocalMachine, "HKEY_LOCAL_MACHINE"},
-    {platform::kHkeyUsers, "HKEY_USERS"},
-    {platform::kHkeyPerformanceData, "HKEY_PERFORMANCE_DATA"},
-    {platform::kHkeyCurrentConfig, "HKEY_CURRENT_CONFIG"},
-    {kHkeyDynData, "HKEY_DYN_DATA"},
-}};
 
 // The path the LogonUI failure names: the two parts the recorded text joins.
 constexpr char kLogonUiReportedParent[] = "..";
@@ -63,33 +47,6 @@ bool ConnectLocalMachine(TVozRegistry& registry, std::string_view machine) {
 }
 
 }  // namespace
-
-std::string MachineToUnc(std::string_view machine) {
-  if (machine.empty()) return {};
-  std::string unc(machine);
-  while (unc.size() < 2 || unc[0] != '\\' || unc[1] != '\\') unc.insert(unc.begin(), '\\');
-  return unc;
-}
-
-std::string StripUnc(std::string_view machine) {
-  if (machine.starts_with("\\\\")) machine.remove_prefix(2);
-  return std::string(machine);
-}
-
-bool IsLocalMachine(const RegistryContext& context, std::string_view machine) {
-  return StripUnc(machine).empty() || platform::RegNameEquals(MachineToUnc(machine), context.localComputerUnc());
-}
-
-std::string LocalComputerName(const RegistryContext& context) { return context.localComputerName(); }
-
-std::string_view RootKeyName(HKey root) {
-  for (const RootName& entry : kRootTable) {
-    if (entry.key == root) return entry.name;
-  }
-  return {};
-}
-
-bool IsRootKey(HKey key) { return !RootKeyName(key).empty(); }
 
 WinError ConnectRegistryRaw(const RegistryContext& context, std::string_view machine, HKey root, HKey& result) {
   const std::string unc = MachineToUnc(machine);

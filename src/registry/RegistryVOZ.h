@@ -1,19 +1,18 @@
 #pragma once
-// The registry layer's helpers: machine names (plain and \\UNC, local or remote), the
-// root table, raw connections, and facts read from a machine's registry (last logged-on
-// user, loaded user hives, memory, machine kind). An empty machine name means the local
-// computer. Failures are left in the last-error record; nothing here throws.
+// The registry layer's helpers: raw connections and facts read from a machine's registry
+// (last logged-on user, loaded user hives, memory, machine kind), with the machine and
+// root names (RegistryNames.h) and the local-machine test (RegistryContext.h) they build
+// on. An empty machine name means the local computer. Failures are left in the last-error
+// record; nothing here throws.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Registry.h"
 #include "registry/RegistryContext.h"
+#include "registry/RegistryNames.h"
 
 namespace registry {
-
-// The root handle of HKEY_DYN_DATA, the one predefined root the platform does not name.
-inline constexpr platform::HKey kHkeyDynData{0x80000006};
 
 inline constexpr char kWindowsNtCurrentVersionKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
 inline constexpr char kCurrentVersionValue[] = "CurrentVersion";
@@ -41,19 +40,6 @@ inline constexpr char kMachineKindServer[] = "Server";
 inline constexpr char kRegistryValueDoesNotExist[] = "The Registry Value \"%s\\%s\" does not exist";
 inline constexpr char kRegistryKeyCannotBeOpened[] = "The registry key \"%s\\%s\" cannot be opened or does not exist.";
 inline constexpr char kNoDefaultUserDomain[] = "No Default User/Domain name available.";
-
-// Prepends backslashes until the name begins with two; an empty name stays empty.
-std::string MachineToUnc(std::string_view machine);
-// Removes two leading backslashes when both are there.
-std::string StripUnc(std::string_view machine);
-// True for the local computer's name (in any case, plain or UNC) and for an empty name.
-bool IsLocalMachine(const RegistryContext& context, std::string_view machine);
-std::string LocalComputerName(const RegistryContext& context);
-
-// The root table's name of a predefined root ("HKEY_LOCAL_MACHINE", ... "HKEY_DYN_DATA");
-// empty for any other handle, which is one a connection returned.
-std::string_view RootKeyName(platform::HKey root);
-bool IsRootKey(platform::HKey key);
 
 // RegConnectRegistry for `root` of the machine; a local name connects without a name.
 platform::WinError ConnectRegistryRaw(const RegistryContext& context, std::string_view machine, platform::HKey root,

@@ -5,7 +5,7 @@
 
 #include "base/Format.h"
 #include "base/LastError.h"
-#include "registry/RegistryVOZ.h"
+#include "registry/RegistryNames.h"
 
 namespace registry {
 
