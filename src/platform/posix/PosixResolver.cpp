@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -17,8 +18,6 @@
 
 namespace platform::posix {
 namespace {
-
-using Lookup = std::function<WinError(HostEntry&)>;
 
 WinError ErrorForLookup(int error) {
   switch (error) {
@@ -34,39 +33,6 @@ WinError ErrorForLookup(int error) {
     default:
       return kWsaNoRecovery;
   }
-}
-
-// getaddrinfo and getnameinfo cannot be interrupted, so the lookup runs on a thread of
-// its own and the caller waits at most `timeout`; a lookup that outlives it finishes
-// alone and its answer is dropped.
-WinError RunWithTimeout(Lookup lookup, HostEntry& entry, CallTimeout timeout) {
-  struct Outcome {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    WinError code = kWsaNoRecovery;
-    HostEntry entry;
-  };
-  const auto outcome = std::make_shared<Outcome>();
-  try {
-    std::thread([outcome, work = std::move(lookup)] {
-      HostEntry found;
-      const WinError code = work(found);
-      std::lock_guard lock(outcome->mutex);
-      outcome->code = code;
-      outcome->entry = std::move(found);
-      outcome->finished = true;
-      outcome->done.notify_all();
-    }).detach();
-  } catch (const std::system_error&) {
-    return kErrorNotEnoughMemory;
-  }
-  std::unique_lock lock(outcome->mutex);
-  if (!outcome->done.wait_for(lock, std::max(timeout, CallTimeout{0}), [&] { return outcome->finished; })) {
-    return kWsaTryAgain;
-  }
-  entry = std::move(outcome->entry);
-  return outcome->code;
 }
 
 bool IsReservedInvalidName(std::string_view name) {
@@ -117,6 +83,71 @@ WinError LookUpAddress(Ipv4Address address, HostEntry& entry) {
 
 }  // namespace
 
+class PosixResolver::LookupSlots {
+ public:
+  explicit LookupSlots(size_t count) : free_(count) {}
+
+  // Takes a place, waiting for one until the deadline; false when none came free.
+  bool Take(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    if (!freed_.wait_until(lock, deadline, [this] { return free_ > 0; })) return false;
+    --free_;
+    return true;
+  }
+  void Give() {
+    {
+      std::lock_guard lock(mutex_);
+      ++free_;
+    }
+    freed_.notify_one();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  size_t free_;
+};
+
+PosixResolver::PosixResolver() : PosixResolver(NameService{LookUpName, LookUpAddress}) {}
+
+PosixResolver::PosixResolver(NameService service, size_t maxLookups)
+    : service_(std::move(service)), slots_(std::make_shared<LookupSlots>(maxLookups)) {}
+
+WinError PosixResolver::RunWithTimeout(std::function<WinError(HostEntry&)> lookup, HostEntry& entry,
+                                       CallTimeout timeout) {
+  struct Outcome {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    WinError code = kWsaNoRecovery;
+    HostEntry entry;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::max(timeout, CallTimeout{0});
+  if (!slots_->Take(deadline)) return kWsaTryAgain;
+  const auto outcome = std::make_shared<Outcome>();
+  try {
+    std::thread([outcome, slots = slots_, work = std::move(lookup)] {
+      HostEntry found;
+      const WinError code = work(found);
+      {
+        std::lock_guard lock(outcome->mutex);
+        outcome->code = code;
+        outcome->entry = std::move(found);
+        outcome->finished = true;
+      }
+      outcome->done.notify_all();
+      slots->Give();
+    }).detach();
+  } catch (const std::system_error&) {
+    slots_->Give();
+    return kErrorNotEnoughMemory;
+  }
+  std::unique_lock lock(outcome->mutex);
+  if (!outcome->done.wait_until(lock, deadline, [&] { return outcome->finished; })) return kWsaTryAgain;
+  entry = std::move(outcome->entry);
+  return outcome->code;
+}
+
 WinError PosixResolver::Startup() {
   ++started_;
   return kErrorSuccess;
@@ -149,12 +180,15 @@ WinError PosixResolver::HostByName(std::string_view name, HostEntry& entry, Call
     if (::gethostname(own.data(), own.size() - 1) != 0) return kWsaNoRecovery;
     text = own.data();
   }
-  return RunWithTimeout([text](HostEntry& found) { return LookUpName(text, found); }, entry, timeout);
+  return RunWithTimeout([text, byName = service_.byName](HostEntry& found) { return byName(text, found); }, entry,
+                        timeout);
 }
 
 WinError PosixResolver::HostByAddr(Ipv4Address address, HostEntry& entry, CallTimeout timeout) {
   entry = HostEntry{};
-  return RunWithTimeout([address](HostEntry& found) { return LookUpAddress(address, found); }, entry, timeout);
+  return RunWithTimeout(
+      [address, byAddress = service_.byAddress](HostEntry& found) { return byAddress(address, found); }, entry,
+      timeout);
 }
 
 }  // namespace platform::posix

@@ -2,7 +2,17 @@
 // Name resolution on Linux through getaddrinfo and getnameinfo, so /etc/hosts, DNS and
 // whatever else the system's name service is configured with take part. Linux sockets
 // need no start: lookups work without Startup, which only keeps the count for Cleanup.
+//
+// Those calls cannot be interrupted, so each lookup runs on a thread of its own and the
+// caller waits at most its time-out; a lookup that outlives it finishes alone and its
+// answer is dropped. At most maxLookups lookups run at once, the abandoned ones included,
+// so a name service that hangs cannot pile up threads: a lookup that finds no free place
+// within its time-out fails as a timed-out lookup does (11002).
 #include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "platform/Resolver.h"
 
@@ -10,6 +20,16 @@ namespace platform::posix {
 
 class PosixResolver final : public Resolver {
  public:
+  // The blocking calls behind the lookups: the system's unless given.
+  struct NameService {
+    std::function<WinError(const std::string& name, HostEntry& entry)> byName;
+    std::function<WinError(Ipv4Address address, HostEntry& entry)> byAddress;
+  };
+  static constexpr size_t kMaxLookups = 8;
+
+  PosixResolver();
+  explicit PosixResolver(NameService service, size_t maxLookups = kMaxLookups);
+
   WinError Startup() override;
   WinError Cleanup() override;
   // Besides what the name service says: the reserved names "invalid" and "*.invalid" are
@@ -19,6 +39,12 @@ class PosixResolver final : public Resolver {
   WinError HostByAddr(Ipv4Address address, HostEntry& entry, CallTimeout timeout = kDefaultCallTimeout) override;
 
  private:
+  class LookupSlots;  // shared with the lookup threads, which may outlive the resolver
+
+  WinError RunWithTimeout(std::function<WinError(HostEntry&)> lookup, HostEntry& entry, CallTimeout timeout);
+
+  NameService service_;
+  std::shared_ptr<LookupSlots> slots_;
   std::atomic<int> started_{0};
 };
 
