@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "RegistryTestLab.h"
@@ -11,6 +12,7 @@
 #include "registry/RegistryVOZ.h"
 #include "registry/ScanPlaceholders.h"
 #include "scan/FoundValueHandlers.h"
+#include "support/FaultInjectingRegistry.h"
 
 namespace {
 
@@ -297,6 +299,51 @@ TEST_F(ProductDataTest, AnExceptionWhileHandlingGivesTheFailureRow) {
     const FoundValueHandler handler = c.digitalProductId ? DigitalProductIdHandler(context, sink, c.root)
                                                          : KnownLicenseNameHandler(context, sink, c.root);
     handler(Found(path, "DigitalProductID"));
+    const std::vector<ResultRow> expected{{"PC01", "CORP", c.status, "", "", "Operation Aborted"}};
+    EXPECT_EQ(sink.rows, expected);
+  }
+}
+
+// Runs out of memory reading one value.
+class OutOfMemoryOn final : public testsupport::FaultInjectingRegistry {
+ public:
+  OutOfMemoryOn(std::shared_ptr<platform::Registry> inner, std::string valueName)
+      : FaultInjectingRegistry(std::move(inner)), valueName_(std::move(valueName)) {}
+  platform::WinError QueryValue(platform::HKey key, std::string_view valueName, platform::RegData& data) override {
+    if (valueName == valueName_) throw std::bad_alloc();
+    return FaultInjectingRegistry::QueryValue(key, valueName, data);
+  }
+
+ private:
+  std::string valueName_;
+};
+
+// Only a value of another kind reads as "not there": running out of memory is no missing
+// value, and the handler shows it as the failure it is.
+TEST_F(ProductDataTest, OutOfMemoryIsNotTakenForAMissingValue) {
+  const registry::RegistryContext failing{
+      std::make_shared<OutOfMemoryOn>(lab.network().registry, "DigitalProductID"), nullptr};
+  registry::ProductKeyInfo info;
+  EXPECT_THROW(
+      registry::ReadProductKey(failing, "PC01", kOfficeKey, "DigitalProductID", platform::kHkeyLocalMachine, info),
+      std::bad_alloc);
+  std::string text;
+  EXPECT_THROW(
+      registry::ReadValueText(failing, "PC01", kOfficeKey, "DigitalProductID", platform::kHkeyLocalMachine, text),
+      std::bad_alloc);
+  EXPECT_EQ(lab.OpenHandles(), 0u);
+
+  struct Case {
+    bool digitalProductId;
+    const char* status;
+  };
+  for (const Case& c : {Case{true, "Failed to Scan Digital Product ID (HKEY_LOCAL_MACHINE)"},
+                        Case{false, "Failed to Scan Known License Names (HKEY_LOCAL_MACHINE)"}}) {
+    sink.rows.clear();
+    const FoundValueHandler handler = c.digitalProductId
+                                          ? DigitalProductIdHandler(failing, sink, FoundValueRoot::kLocalMachine)
+                                          : KnownLicenseNameHandler(failing, sink, FoundValueRoot::kLocalMachine);
+    handler(Found(kOfficeKey, "DigitalProductID"));
     const std::vector<ResultRow> expected{{"PC01", "CORP", c.status, "", "", "Operation Aborted"}};
     EXPECT_EQ(sink.rows, expected);
   }
