@@ -1,9 +1,9 @@
 #pragma once
 // Which network the desktop program works on. For now that is always a lab folder: the
-// one given with "--lab DIR", else the one the settings name (section "Network", value
-// "LabFolder"), else the bundled demo lab ($QUORVANE_DEMO_LAB_DIR, or "demo-lab" beside
-// the executable, where the build puts it). The window names the choice in its status
-// bar, so a simulated network is never taken for a real one.
+// one given with "--lab DIR", else the one the settings name (Settings::LabFolder), else
+// the bundled demo lab ($QUORVANE_DEMO_LAB_DIR, or "demo-lab" beside the executable,
+// where the build puts it). The window names the choice in its status bar, so a simulated
+// network is never taken for a real one.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,8 +11,6 @@
 
 namespace app {
 
-inline constexpr std::string_view kNetworkSection = "Network";
-inline constexpr std::string_view kLabFolderValue = "LabFolder";
 inline constexpr char kDemoLabEnvironment[] = "QUORVANE_DEMO_LAB_DIR";
 inline constexpr char kDemoLabFolderName[] = "demo-lab";
 

@@ -27,6 +27,7 @@ std::string_view SettingsTabCaption(SettingsTab tab) {
     case SettingsTab::Advanced: return "Advanced";
     case SettingsTab::DigitalProductID: return "DigitalProductID";
     case SettingsTab::KnownLicenseNames: return "Known License Names";
+    case SettingsTab::Network: return "Network";
   }
   return {};
 }
@@ -116,6 +117,17 @@ void MachineSetting::SetScanStartDelay(int minMs, int maxMs) {
   values_.ScanStartDelayMin = std::clamp(minMs, 0, kMaxScanStartDelayMs);
   values_.ScanStartDelayMax = std::clamp(maxMs, values_.ScanStartDelayMin, kMaxScanStartDelayMs);
   Changed();
+}
+
+void MachineSetting::SetLabFolder(std::string_view folder) {
+  values_.LabFolder = StripEnclosingQuotes(folder);
+  Changed();
+}
+
+void MachineSetting::BrowseLabFolder() {
+  base::FileDialogOptions options(std::string(kLabFileFilter), "json");
+  options.mustExist = true;
+  if (const auto file = dialogs_.OpenFile(options)) SetLabFolder(file->parent_path().string());
 }
 
 bool MachineSetting::Ok() {

@@ -230,6 +230,39 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(registry_->GetText(kSettingsKey, "ScanStartDelayMax"), std::string("0"));
   }
 
+  // "Network": a lab chosen by its lab.json is stored as its folder; "Demo lab" empties it
+  // again, which means the bundled demo lab.
+  void labFolderChosenByItsDescription() {
+    QVERIFY(setting_->Load());
+    gui::SettingsWindow window(*setting_);
+    QTemporaryDir lab;
+    QFile(lab.filePath("lab.json")).open(QIODevice::WriteOnly);
+    QString filter, shown, placeholder;
+    DialogDriver driver({[&](QDialog* dialog) {
+                           Child<QAbstractButton>(dialog, "btnLabFolderBrowse")->click();
+                           shown = Child<QLineEdit>(dialog, "edLabFolder")->text();
+                           Child<QPushButton>(dialog, "btnOK")->click();
+                         },
+                         [&](QDialog* files) {
+                           filter = qobject_cast<QFileDialog*>(files)->nameFilters().join(";;");
+                           qobject_cast<QFileDialog*>(files)->selectFile(lab.filePath("lab.json"));
+                           files->accept();
+                         },
+                         [&](QDialog* dialog) {
+                           Child<QPushButton>(dialog, "btnDemoLab")->click();
+                           placeholder = Child<QLineEdit>(dialog, "edLabFolder")->placeholderText();
+                           Child<QPushButton>(dialog, "btnOK")->click();
+                         }});
+    window.ShowOn(app::SettingsTab::Network);
+    QCOMPARE(filter, QString("Lab description (lab.json)"));
+    QCOMPARE(shown, lab.path());
+    QCOMPARE(QString::fromStdString(registry_->GetText(kSettingsKey, "LabFolder")), lab.path());
+    window.ShowOn(app::SettingsTab::Network);
+    QVERIFY(driver.Finished());
+    QCOMPARE(placeholder, QString("the bundled demo lab"));
+    QCOMPARE(registry_->GetText(kSettingsKey, "LabFolder"), std::string());
+  }
+
   // A registry that refuses the write: the error dialog shows and the window closes.
   void failedWriteIsShown() {
     QVERIFY(setting_->Load());
