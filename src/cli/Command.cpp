@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "QuorvaneVersion.h"
 #include "base/AppPaths.h"
 
 namespace cli {
@@ -17,6 +18,7 @@ constexpr size_t kLineWidth = 100;
 // The switch of every command, taken wherever it stands, and the help switch.
 const Param kDataDir{"--data-dir", "DIR", "keep the application's files (credentials, product keys library) in DIR"};
 const Param kHelp{"-h, --help", "", "show this help"};
+const Param kVersion{"--version", "", "show the program's version"};
 
 std::vector<Command>& Registry() {
   static std::vector<Command> commands;
@@ -104,7 +106,7 @@ void PrintHelp(std::ostream& out) {
       << "Audit the product keys and licence codes of Windows machines from a terminal\n\nCommands:\n";
   PrintCommands(out, all);
   out << "\nOptions:\n";
-  const Rows options = {{Label(kDataDir), kDataDir.help}, {kHelp.name, kHelp.help}};
+  const Rows options = {{Label(kDataDir), kDataDir.help}, {kHelp.name, kHelp.help}, {kVersion.name, kVersion.help}};
   PrintRows(out, options, LabelWidth(options));
   out << "\n'" << kProgram << " help COMMAND' or '" << kProgram
       << " COMMAND --help' shows the arguments and switches of one command.\n";
@@ -203,6 +205,10 @@ int RunCli(const Args& given, Io& io) {
     }
   }
   if (args.empty()) return Usage(io, std::string("no command given (see '") + kProgram + " help')");
+  if (args[0] == kVersion.name) {
+    io.out << kProgram << " " << quorvane::kVersion << "\n";
+    return kExitOk;
+  }
   if (args[0] == "help" || args[0] == "--help" || args[0] == "-h")
     return RunHelp(Args(args.begin() + 1, args.end()), io);
   const Command* command = FindCommand(args);
