@@ -4,9 +4,19 @@ include(GNUInstallDirs)
 
 set(QUORVANE_INSTALLED_DEMO_LAB ${CMAKE_INSTALL_DATADIR}/quorvane/demo-lab)
 
+# The programs learn the layout from QuorvaneInstallDirs.h: an installed program keeps its
+# working files out of its own folder and finds the demo lab relative to itself.
+file(RELATIVE_PATH data_from_programs ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/quorvane)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/QuorvaneInstallDirs.h.in
+               ${CMAKE_BINARY_DIR}/generated/install/QuorvaneInstallDirs.h @ONLY)
+add_library(quorvane_install_dirs INTERFACE)
+target_include_directories(quorvane_install_dirs INTERFACE ${CMAKE_BINARY_DIR}/generated/install)
+target_link_libraries(quorvane_base PRIVATE quorvane_install_dirs)
+
 install(TARGETS quorvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${QUORVANE_DEMO_LAB_DIR}/ DESTINATION ${QUORVANE_INSTALLED_DEMO_LAB})
 if(QUORVANE_GUI)
+  target_link_libraries(quorvane PRIVATE quorvane_install_dirs)
   install(TARGETS quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/quorvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/quorvane.svg

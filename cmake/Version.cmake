@@ -1,7 +1,7 @@
 # The project's version as a header, QuorvaneVersion.h, for the programs' --version.
-configure_file(${CMAKE_CURRENT_LIST_DIR}/QuorvaneVersion.h.in ${CMAKE_BINARY_DIR}/generated/QuorvaneVersion.h @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/QuorvaneVersion.h.in ${CMAKE_BINARY_DIR}/generated/version/QuorvaneVersion.h @ONLY)
 add_library(quorvane_version INTERFACE)
-target_include_directories(quorvane_version INTERFACE ${CMAKE_BINARY_DIR}/generated)
+target_include_directories(quorvane_version INTERFACE ${CMAKE_BINARY_DIR}/generated/version)
 
 target_link_libraries(quorvane_cli_commands PUBLIC quorvane_version)
 string(REPLACE "." "\\." version_pattern ${PROJECT_VERSION})

@@ -12,9 +12,13 @@ bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) 
 
 }  // namespace
 
-std::filesystem::path BundledDemoLab(const char* environmentFolder, const std::filesystem::path& executableFolder) {
+std::filesystem::path BundledDemoLab(const char* environmentFolder, const std::filesystem::path& executableFolder,
+                                     const std::filesystem::path& installedCopy) {
   if (environmentFolder && *environmentFolder) return environmentFolder;
-  return executableFolder / kDemoLabFolderName;
+  const std::filesystem::path built = executableFolder / kDemoLabFolderName;
+  std::error_code error;
+  if (std::filesystem::is_directory(built, error)) return built;
+  return (executableFolder / installedCopy).lexically_normal();
 }
 
 LabChoice ChooseLab(const std::optional<std::filesystem::path>& argument, std::string_view setting,

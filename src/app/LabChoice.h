@@ -1,9 +1,9 @@
 #pragma once
 // Which network the desktop program works on. For now that is always a lab folder: the
 // one given with "--lab DIR", else the one the settings name (Settings::LabFolder), else
-// the bundled demo lab ($QUORVANE_DEMO_LAB_DIR, or "demo-lab" beside the executable,
-// where the build puts it). The window names the choice in its status bar, so a simulated
-// network is never taken for a real one.
+// the bundled demo lab ($QUORVANE_DEMO_LAB_DIR, "demo-lab" beside the executable, where the
+// build puts it, or the installed copy). The window names the choice in its status bar, so
+// a simulated network is never taken for a real one.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,8 +20,10 @@ struct LabChoice {
 };
 
 // The bundled demo lab: `environmentFolder` when given and not empty, else
-// `executableFolder`/demo-lab.
-std::filesystem::path BundledDemoLab(const char* environmentFolder, const std::filesystem::path& executableFolder);
+// `executableFolder`/demo-lab when that is a folder, else `executableFolder`/`installedCopy`
+// (an installed program's copy, e.g. ../share/quorvane/demo-lab).
+std::filesystem::path BundledDemoLab(const char* environmentFolder, const std::filesystem::path& executableFolder,
+                                     const std::filesystem::path& installedCopy);
 
 // The first of `argument`, `setting` (when not empty) and `demoLab`. A choice that names
 // the demo lab's folder counts as the demo.

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "QuorvaneInstallDirs.h"
+
 namespace base {
 
 namespace fs = std::filesystem;
@@ -44,8 +46,12 @@ fs::path AppPaths::ExecutablePath() {
   return ec ? fs::path() : path;
 }
 
-fs::path AppPaths::DefaultFolder(const fs::path& executableFolder, const char* xdgDataHome, const char* home) {
-  if (!executableFolder.empty() && access(executableFolder.c_str(), W_OK) == 0) return executableFolder;
+fs::path AppPaths::DefaultFolder(const fs::path& executableFolder, const fs::path& installedData,
+                                 const char* xdgDataHome, const char* home) {
+  std::error_code ec;
+  if (!executableFolder.empty() && !fs::is_directory(executableFolder / installedData, ec) &&
+      access(executableFolder.c_str(), W_OK) == 0)
+    return executableFolder;
   // The XDG rules ignore a relative XDG_DATA_HOME.
   if (xdgDataHome && fs::path(xdgDataHome).is_absolute()) return fs::path(xdgDataHome) / kDataFolderName;
   const fs::path base = home && *home ? fs::path(home) : fs::temp_directory_path();
@@ -58,7 +64,8 @@ fs::path AppPaths::ApplicationFolder() {
   if (!state.override.empty()) return state.override;
   if (const char* home = std::getenv(kHomeVariable); home && *home) return fs::absolute(home);
   if (!state.fallback)
-    state.fallback = DefaultFolder(ExecutablePath().parent_path(), std::getenv("XDG_DATA_HOME"), HomeOfUser());
+    state.fallback = DefaultFolder(ExecutablePath().parent_path(), fs::path(quorvane::kInstalledDataFromPrograms),
+                                   std::getenv("XDG_DATA_HOME"), HomeOfUser());
   return *state.fallback;
 }
 

@@ -5,7 +5,9 @@
 // The application folder is, first to last:
 //   - the folder given to SetApplicationFolder (the CLI's --data-dir, tests);
 //   - $QUORVANE_HOME when set and not empty;
-//   - the executable's folder when this user may write to it;
+//   - the executable's folder when this user may write to it, unless the program is an
+//     installed copy (its data folder, ../share/quorvane, beside it): an installed program,
+//     even run by root, never writes into /usr/bin;
 //   - $XDG_DATA_HOME/Quorvane (default ~/.local/share/Quorvane).
 // Safe to call from any thread.
 #include <filesystem>
@@ -27,9 +29,11 @@ class AppPaths {
   // Throws std::runtime_error when it cannot be created.
   static std::filesystem::path DatabasesFolder();
 
-  // The default choice between the executable's folder and the per-user data folder.
-  // xdgDataHome and home may be null (unset).
-  static std::filesystem::path DefaultFolder(const std::filesystem::path& executableFolder, const char* xdgDataHome,
+  // The default choice between the executable's folder and the per-user data folder;
+  // `installedData` is where an installed copy's data folder lies, relative to the
+  // executable's folder. xdgDataHome and home may be null (unset).
+  static std::filesystem::path DefaultFolder(const std::filesystem::path& executableFolder,
+                                             const std::filesystem::path& installedData, const char* xdgDataHome,
                                              const char* home);
 };
 
