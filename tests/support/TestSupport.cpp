@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,8 @@ fs::path SourceDir() { return QUORVANE_SOURCE_DIR; }
 fs::path TestDataDir() { return QUORVANE_TEST_DATA_DIR; }
 fs::path DemoLabDir() { return QUORVANE_DEMO_LAB_DIR; }
 
+constexpr unsigned kCliDeadlineSeconds = 60;
+
 ProcessResult RunCliProcess(const std::vector<std::string>& args) {
   TempDir dir;
   const fs::path outPath = dir / "out", errPath = dir / "err";
@@ -82,6 +85,7 @@ ProcessResult RunCliProcess(const std::vector<std::string>& args) {
     if (!freopen("/dev/null", "r", stdin) || !freopen(outPath.c_str(), "w", stdout) ||
         !freopen(errPath.c_str(), "w", stderr))
       _exit(127);
+    alarm(kCliDeadlineSeconds);  // outlives the exec: a run that hangs is ended
     execv(program.c_str(), argv.data());
     _exit(127);
   }
@@ -91,6 +95,8 @@ ProcessResult RunCliProcess(const std::vector<std::string>& args) {
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.out = ReadFile(outPath);
   result.err = ReadFile(errPath);
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+    result.err += "[ended by the test: still running after " + std::to_string(kCliDeadlineSeconds) + " s]\n";
   return result;
 }
 

@@ -37,7 +37,8 @@ struct ProcessResult {
   std::string out;
   std::string err;
 };
-// Runs the built quorvane-cli with these arguments and no standard input.
+// Runs the built quorvane-cli with these arguments and no standard input. A run still
+// going after a minute is ended, and its `err` says so.
 ProcessResult RunCliProcess(const std::vector<std::string>& args);
 
 }  // namespace testsupport
