@@ -1,5 +1,6 @@
 #include "cli/ArgList.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace cli {
@@ -84,6 +85,14 @@ std::vector<std::string> ArgList::Options(std::string_view name) const {
   for (const auto& [given, value] : switches_)
     if (given == name) values.push_back(value);
   return values;
+}
+
+std::vector<std::pair<std::string, std::string>> ArgList::InOrder(std::initializer_list<std::string_view> names) const {
+  for (const auto name : names) Declared(name);
+  std::vector<std::pair<std::string, std::string>> given;
+  for (const auto& entry : switches_)
+    if (std::find(names.begin(), names.end(), entry.first) != names.end()) given.push_back(entry);
+  return given;
 }
 
 int ArgList::Number(std::string_view name, int fallback, int low, int high) const {

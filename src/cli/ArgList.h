@@ -1,6 +1,7 @@
 #pragma once
 // A command's arguments and switches: each declared once, with its help text, as a Param;
 // ArgList takes a command line apart by those declarations.
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -52,6 +53,9 @@ class ArgList {
   std::optional<std::string> Option(std::string_view name) const;
   // Every "--name VALUE", in order.
   std::vector<std::string> Options(std::string_view name) const;
+  // The switches of these names that were given, each with its value, in the order given
+  // (for switches that apply to the one before them).
+  std::vector<std::pair<std::string, std::string>> InOrder(std::initializer_list<std::string_view> names) const;
   // "--name N": a whole number from `low` to `high`, `fallback` when not given; anything
   // else throws UsageError "invalid --name value 'TEXT' (expected LOW to HIGH)".
   int Number(std::string_view name, int fallback, int low, int high) const;

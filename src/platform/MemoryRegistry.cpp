@@ -4,6 +4,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/RegName.h"
@@ -19,6 +20,23 @@ struct StoreLock {
 class MemoryKey final : public RegistryKey {
  public:
   explicit MemoryKey(std::shared_ptr<StoreLock> lock) : lock_(std::move(lock)) {}
+
+  // Frees the subtree without recursing: each key whose last holder this is hands its
+  // children to the list before it goes.
+  ~MemoryKey() override {
+    std::vector<std::shared_ptr<MemoryKey>> pending;
+    for (auto& child : children_) pending.push_back(std::move(child.key));
+    children_.clear();
+    while (!pending.empty()) {
+      auto key = std::move(pending.back());
+      pending.pop_back();
+      if (key.use_count() != 1) continue;
+      for (auto& child : key->children_) pending.push_back(std::move(child.key));
+      key->children_.clear();
+    }
+  }
+  MemoryKey(const MemoryKey&) = delete;
+  MemoryKey& operator=(const MemoryKey&) = delete;
 
   WinError OpenSubKey(std::string_view name, RegKey& out) override {
     return Read([&] {
@@ -105,6 +123,7 @@ class MemoryKey final : public RegistryKey {
       if (it != values_.end()) {
         it->value.data = value.data;  // the name keeps the case it was first written with
       } else {
+        valueIndex_.emplace(fold, values_.size());
         values_.push_back(ValueEntry{std::move(fold), value});
       }
       return kErrorSuccess;
@@ -116,6 +135,7 @@ class MemoryKey final : public RegistryKey {
       const auto it = FindValue(RegNameFold(name));
       if (it == values_.end()) return kErrorFileNotFound;
       values_.erase(it);
+      IndexValues();
       return kErrorSuccess;
     }, [&](RegistryKey& mounted) { return mounted.DeleteValue(name); });
   }
@@ -127,6 +147,7 @@ class MemoryKey final : public RegistryKey {
     for (auto& child : children_) child.key->MarkDeleted();
     children_.clear();
     values_.clear();
+    valueIndex_.clear();
     mount_ = std::move(mounted);
     return true;
   }
@@ -176,23 +197,39 @@ class MemoryKey final : public RegistryKey {
     return (it != children_.end() && it->fold == fold) ? it : children_.end();
   }
 
+  // By the index, so that filling a key with many values stays linear.
   std::vector<ValueEntry>::iterator FindValue(const std::string& fold) {
-    return std::find_if(values_.begin(), values_.end(), [&](const ValueEntry& entry) { return entry.fold == fold; });
+    const auto it = valueIndex_.find(fold);
+    return it == valueIndex_.end() ? values_.end() : values_.begin() + static_cast<std::ptrdiff_t>(it->second);
   }
 
-  // Called with the store's lock held for writing.
+  void IndexValues() {
+    valueIndex_.clear();
+    for (size_t i = 0; i < values_.size(); ++i) valueIndex_.emplace(values_[i].fold, i);
+  }
+
+  // Called with the store's lock held for writing. Marks the whole subtree with a stack of
+  // its own: a tree may be deeper than the thread's stack.
   void MarkDeleted() {
-    deleted_ = true;
-    for (auto& child : children_) child.key->MarkDeleted();
+    std::vector<MemoryKey*> pending{this};
+    while (!pending.empty()) {
+      MemoryKey* key = pending.back();
+      pending.pop_back();
+      key->deleted_ = true;
+      for (auto& child : key->children_) pending.push_back(child.key.get());
+      key->values_.clear();
+      key->valueIndex_.clear();
+      key->mount_.reset();
+    }
+    // The children go once all are marked; the destructor frees them without recursing.
     children_.clear();
-    values_.clear();
-    mount_.reset();
   }
 
   std::shared_ptr<StoreLock> lock_;
   // Guarded by lock_->mutex:
   std::vector<Child> children_;  // sorted by fold
   std::vector<ValueEntry> values_;
+  std::unordered_map<std::string, size_t> valueIndex_;  // folded name -> position in values_
   RegKey mount_;
   bool deleted_ = false;
 };

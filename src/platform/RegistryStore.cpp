@@ -88,13 +88,28 @@ WinError DeleteTree(const RegKey& base, std::string_view path) {
   if (const auto error = OpenParent(base, path, parent, last)) return error;
   RegKey key;
   if (const auto error = parent->OpenSubKey(last, key)) return error;
-  // Delete from the first subkey on: each deletion shifts the next one to index 0.
+  // Deletes leaves first with a stack of its own; each deletion shifts the next subkey to
+  // index 0.
+  std::vector<RegKey> stack{key};
   std::string name;
-  while (true) {
-    const auto error = key->EnumSubKey(0, name);
-    if (error == kErrorNoMoreItems) break;
+  while (!stack.empty()) {
+    const RegKey current = stack.back();
+    const auto error = current->EnumSubKey(0, name);
+    if (error == kErrorNoMoreItems) {
+      stack.pop_back();
+      continue;
+    }
     if (error) return error;
-    if (const auto failed = DeleteTree(key, name)) return failed;
+    RegKey child;
+    if (const auto failed = current->OpenSubKey(name, child)) return failed;
+    RegKeyInfo info;
+    if (const auto failed = child->QueryInfo(info)) return failed;
+    if (info.subKeys == 0) {
+      if (const auto failed = current->DeleteSubKey(name)) return failed;
+      continue;
+    }
+    if (stack.size() > kMaxKeyDepth) return kErrorBadDb;
+    stack.push_back(std::move(child));
   }
   return parent->DeleteSubKey(last);
 }
@@ -108,24 +123,39 @@ std::string FullKeyPath(std::string_view path) {
 
 WinError CopyTree(const RegKey& from, const RegKey& to) {
   if (!from || !to) return kErrorInvalidHandle;
-  RegValue value;
-  for (uint32_t i = 0;; ++i) {
-    const auto error = from->EnumValue(i, value);
-    if (error == kErrorNoMoreItems) break;
-    if (error) return error;
-    if (const auto failed = to->SetValue(value)) return failed;
-  }
+  // Depth first with a stack of its own: a pair's values are copied when it is pushed.
+  struct Level {
+    RegKey from, to;
+    uint32_t next = 0;
+  };
+  const auto copyValues = [](const RegKey& source, const RegKey& target) {
+    RegValue value;
+    for (uint32_t i = 0;; ++i) {
+      const auto error = source->EnumValue(i, value);
+      if (error == kErrorNoMoreItems) return kErrorSuccess;
+      if (error) return error;
+      if (const auto failed = target->SetValue(value)) return failed;
+    }
+  };
+  if (const auto error = copyValues(from, to)) return error;
+  std::vector<Level> stack{Level{from, to}};
   std::string name;
-  for (uint32_t i = 0;; ++i) {
-    auto error = from->EnumSubKey(i, name);
-    if (error == kErrorNoMoreItems) break;
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    auto error = level.from->EnumSubKey(level.next++, name);
+    if (error == kErrorNoMoreItems) {
+      stack.pop_back();
+      continue;
+    }
     RegKey source;
     RegKey target;
     bool created = false;
-    if (!error) error = from->OpenSubKey(name, source);
-    if (!error) error = to->CreateSubKey(name, target, created);
-    if (!error) error = CopyTree(source, target);
+    if (!error) error = level.from->OpenSubKey(name, source);
+    if (!error) error = level.to->CreateSubKey(name, target, created);
+    if (!error) error = copyValues(source, target);
+    if (!error && stack.size() >= kMaxKeyDepth) error = kErrorBadDb;
     if (error) return error;
+    stack.push_back(Level{std::move(source), std::move(target)});
   }
   return kErrorSuccess;
 }

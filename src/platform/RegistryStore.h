@@ -31,6 +31,10 @@
 
 namespace platform {
 
+// How deep keys may nest below a root, as on Windows (512 levels). Walks and copies go no
+// deeper, so no tree, however made, can exhaust them.
+inline constexpr size_t kMaxKeyDepth = 512;
+
 class RegistryKey;
 using RegKey = std::shared_ptr<RegistryKey>;
 
@@ -75,8 +79,9 @@ WinError DeleteTree(const RegKey& base, std::string_view path);
 // ("HKLM\SOFTWARE" -> "HKEY_LOCAL_MACHINE\SOFTWARE"); empty when the path does not start
 // with a root's name or short form.
 std::string FullKeyPath(std::string_view path);
-// Copies the values and subkeys of `from` (all the way down) into `to`, which may belong
-// to another store; what `to` held stays unless overwritten.
+// Copies the values and subkeys of `from` (all the way down, at most kMaxKeyDepth levels:
+// kErrorBadDb for a deeper tree) into `to`, which may belong to another store; what `to`
+// held stays unless overwritten.
 WinError CopyTree(const RegKey& from, const RegKey& to);
 
 }  // namespace platform

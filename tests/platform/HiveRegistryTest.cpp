@@ -76,12 +76,14 @@ TEST_F(HiveTest, BuiltHiveReadsBackEveryValueKindAndKey) {
 }
 
 TEST_F(HiveTest, EmptyHiveHasARootAndNothingElse) {
-  WriteEmptyHive(dir_ / "EMPTY");
+  MemoryRegistry empty;
+  BuildHive(empty.Root(), dir_ / "EMPTY", "HKEY_USERS\\S-1-5-21-1-2-3-1001");
   const auto hive = HiveRegistry::Open(dir_ / "EMPTY");
   RegKeyInfo info;
   ASSERT_EQ(hive.Root()->QueryInfo(info), kErrorSuccess);
   EXPECT_EQ(info.subKeys, 0u);
   EXPECT_EQ(info.values, 0u);
+  EXPECT_EQ(hive.RootName(), "HKEY_USERS\\S-1-5-21-1-2-3-1001");
 }
 
 TEST_F(HiveTest, MountedUnderAMachinesRegistry) {
@@ -110,81 +112,50 @@ TEST_F(HiveTest, MountedUnderAMachinesRegistry) {
             kErrorSuccess);
 }
 
-TEST_F(HiveTest, WritesAreRefusedOrKeptInMemory) {
+TEST_F(HiveTest, WritesAreRefused) {
   const auto path = Build(SampleTree());
   const auto before = testsupport::ReadBytes(path);
   RegKey key;
-  {
-    const auto readOnly = HiveRegistry::Open(path);
-    EXPECT_EQ(CreateKey(readOnly.Root(), "Vendor\\Probe", key), kErrorAccessDenied);
-    ASSERT_EQ(OpenKey(readOnly.Root(), "Vendor", key), kErrorSuccess);
-    EXPECT_EQ(key->SetValue(MakeDwordValue("x", 1)), kErrorAccessDenied);
-    EXPECT_EQ(DeleteKey(readOnly.Root(), "Vendor\\App"), kErrorAccessDenied);
-  }
-
-  const auto hive = HiveRegistry::Open(path, HiveRegistry::Writes::InMemory);
-  // The administrator probe: create a key under Software, then delete it.
-  RegKey probe;
-  bool created = false;
-  ASSERT_EQ(CreateKey(hive.Root(), "Vendor\\Probe", probe, created), kErrorSuccess);
-  EXPECT_TRUE(created);
-  ASSERT_EQ(probe->SetValue(MakeStringValue("Note", "x")), kErrorSuccess);
-  ASSERT_EQ(probe->SetValue(MakeDwordValue("NOTE", 2)), kErrorSuccess);
-  RegValue value;
-  ASSERT_EQ(probe->QueryValue("note", value), kErrorSuccess);
-  EXPECT_EQ(value.name, "Note");
-  EXPECT_EQ(RegDataDword(value.data.bytes), 2u);
-  ASSERT_EQ(probe->SetValue(MakeDwordValue("Other", 3)), kErrorSuccess);
-  ASSERT_EQ(probe->DeleteValue("note"), kErrorSuccess);
-  ASSERT_EQ(probe->EnumValue(0, value), kErrorSuccess);
-  EXPECT_EQ(value.name, "Other");
-
-  EXPECT_EQ(DeleteKey(hive.Root(), "Vendor"), kErrorAccessDenied);  // it has subkeys
-  ASSERT_EQ(DeleteKey(hive.Root(), "vendor\\PROBE"), kErrorSuccess);
-  EXPECT_EQ(probe->QueryValue("Other", value), kErrorKeyDeleted);
-  EXPECT_EQ(OpenKey(hive.Root(), "Vendor\\Probe", key), kErrorFileNotFound);
-  ASSERT_EQ(CreateKey(hive.Root(), "Vendor\\Probe", key), kErrorSuccess);  // space of the old one may be reused
-  EXPECT_EQ(probe->QueryValue("Other", value), kErrorKeyDeleted);
-  EXPECT_EQ(key->QueryValue("Other", value), kErrorFileNotFound);
-
-  ASSERT_EQ(DeleteTree(hive.Root(), "Microsoft"), kErrorSuccess);
-  EXPECT_EQ(testsupport::ReadBytes(path), before);  // the file is never written
-
-  // Keys added one by one enumerate in the order the hive keeps, as after reopening it.
-  for (const char* name : {"b", "A", "c", "_x", "Ä"}) ASSERT_EQ(CreateKey(hive.Root(), std::string("Vendor\\") + name, key), kErrorSuccess);
-  auto copy = hive;
-  copy.Commit(dir_ / "COMMITTED");
-  EXPECT_EQ(testsupport::DumpTree(hive.Root()), testsupport::DumpTree(HiveRegistry::Open(dir_ / "COMMITTED").Root()));
+  const auto hive = HiveRegistry::Open(path);
+  EXPECT_EQ(CreateKey(hive.Root(), "Vendor\\Probe", key), kErrorAccessDenied);
+  bool created = true;
+  EXPECT_EQ(CreateKey(hive.Root(), "Vendor\\App", key, created), kErrorSuccess);  // opening what exists is no write
+  EXPECT_FALSE(created);
+  ASSERT_EQ(OpenKey(hive.Root(), "Vendor", key), kErrorSuccess);
+  EXPECT_EQ(key->SetValue(MakeDwordValue("x", 1)), kErrorAccessDenied);
+  EXPECT_EQ(key->DeleteValue("x"), kErrorAccessDenied);
+  EXPECT_EQ(DeleteKey(hive.Root(), "Vendor\\App"), kErrorAccessDenied);
+  EXPECT_EQ(testsupport::ReadBytes(path), before);
 }
 
-TEST_F(HiveTest, RefusesFilesThatAreNotHives) {
+TEST_F(HiveTest, RefusesFilesThatAreNotHivesAndHivesLibhivexRefuses) {
   testsupport::WriteFile(dir_ / "junk", std::string(0x3000, 'x'));
-  for (const auto& [file, reason] : {std::pair{dir_ / "junk", "not a registry hive file"},
-                                     std::pair{dir_ / "missing", "cannot be opened: No such file or directory"}}) {
+  testsupport::WriteFile(dir_ / "damaged", "regf" + std::string(0x2FFC, 'x'));
+  std::filesystem::create_directory(dir_ / "folder");
+  for (const auto& [file, reason] :
+       {std::pair{dir_ / "junk", "not a registry hive file"},
+        std::pair{dir_ / "damaged", "a damaged registry hive that libhivex refuses"},
+        std::pair{dir_ / "folder", "cannot be opened: not a regular file"},
+        std::pair{dir_ / "missing", "cannot be opened: No such file or directory"}}) {
     try {
       HiveRegistry::Open(file);
       ADD_FAILURE() << file;
     } catch (const HiveError& error) {
-      EXPECT_EQ(std::string(error.what()), file.string() + ": " + reason);
+      EXPECT_TRUE(std::string(error.what()).starts_with(file.string() + ": " + reason)) << error.what();
     }
   }
 }
 
-TEST_F(HiveTest, ManyReadersAndAWriterAtOnce) {
-  const auto hive = HiveRegistry::Open(Build(SampleTree()), HiveRegistry::Writes::InMemory);
+TEST_F(HiveTest, ManyReadersAtOnce) {
+  const auto hive = HiveRegistry::Open(Build(SampleTree()));
   const auto expected = testsupport::DumpTree(hive.Root());
   std::atomic<int> failures{0};
   std::vector<std::jthread> threads;
   for (int t = 0; t < 30; ++t) {
     threads.emplace_back([&, t] {
       for (int round = 0; round < 30; ++round) {
-        if (t == 0) {
-          RegKey key;
-          if (CreateKey(hive.Root(), "Vendor\\Probe", key) != kErrorSuccess ||
-              key->SetValue(MakeDwordValue("n", 1)) != kErrorSuccess ||
-              DeleteKey(hive.Root(), "Vendor\\Probe") != kErrorSuccess) {
-            ++failures;
-          }
+        if (t % 5 == 0) {
+          if (testsupport::DumpTree(hive.Root()) != expected) ++failures;
           continue;
         }
         RegKey key;
@@ -198,7 +169,6 @@ TEST_F(HiveTest, ManyReadersAndAWriterAtOnce) {
   }
   threads.clear();
   EXPECT_EQ(failures.load(), 0);
-  EXPECT_EQ(testsupport::DumpTree(hive.Root()), expected);
 }
 
 }  // namespace

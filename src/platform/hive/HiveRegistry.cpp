@@ -1,17 +1,17 @@
 #include "platform/hive/HiveRegistry.h"
 
 #include <hivex.h>
-#include <strings.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,8 +20,6 @@
 namespace platform {
 
 namespace {
-
-class HiveKey;
 
 // hivex hands out memory from malloc.
 template <typename T>
@@ -36,32 +34,155 @@ using Malloced = std::unique_ptr<T, MallocDeleter<T>>;
 static_assert(sizeof(hive_type) == sizeof(uint32_t));
 hive_type* TypeStorage(uint32_t& type) { return reinterpret_cast<hive_type*>(&type); }
 
-std::string TakeString(char* text) {
-  const Malloced<char> owned(text);
-  return text == nullptr ? std::string() : std::string(text);
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
+
+// Compares a name with an already folded name in folded order, folding only the one name
+// (and only when it is not ASCII).
+int CompareWithFold(std::string_view name, std::string_view fold) {
+  if (!IsAscii(name)) return std::string_view(RegNameFold(name)).compare(fold);
+  const size_t common = std::min(name.size(), fold.size());
+  for (size_t i = 0; i < common; ++i) {
+    const auto a = static_cast<unsigned char>(AsciiUpper(name[i]));
+    const auto b = static_cast<unsigned char>(fold[i]);
+    if (a != b) return a < b ? -1 : 1;
+  }
+  return name.size() == fold.size() ? 0 : (name.size() < fold.size() ? -1 : 1);
+}
+
+// A name hivex returns, taken by its length so that a NUL inside it is kept; nullopt when
+// the hive's bytes do not give a name.
+template <typename Handle>
+std::optional<std::string> ReadName(hive_h* hive, Handle item, char* (*name)(hive_h*, Handle),
+                                    size_t (*length)(hive_h*, Handle)) {
+  const Malloced<char> text(name(hive, item));
+  if (!text) return std::nullopt;
+  return std::string(text.get(), length(hive, item));
 }
 
 }  // namespace
 
-struct HiveRegistry::State : std::enable_shared_from_this<HiveRegistry::State> {
-  State(hive_h* h, bool canWrite) : handle(h), writable(canWrite) {}
+struct HiveRegistry::State {
+  // A subkey list as read from the hive: entries [first, first + count) of `children` and
+  // `order`. An unreadable list is one unreadable entry, so that enumeration ends.
+  struct List {
+    uint32_t first = 0;
+    uint32_t count = 0;
+    uint32_t maxNameLength = 0;
+  };
+  // One subkey; node 0 when it cannot be reached (unreadable name, or listed twice).
+  struct Child {
+    uint32_t nameAt = 0;
+    uint32_t nameLength = 0;
+    hive_node_h node = 0;
+  };
+
+  State(hive_h* h, size_t fileSize) : handle(h), listed(fileSize / 4 + 1) {
+    Claim(hivex_root(handle));
+  }
   ~State() { hivex_close(handle); }
   State(const State&) = delete;
   State& operator=(const State&) = delete;
 
-  // The key object of a node: one per node, so that a deletion reaches every holder.
-  RegKey KeyFor(hive_node_h node);
-  // Marks the key object of a deleted node (if any is alive) and forgets it, since hivex
-  // may reuse the node's space. `keep` receives the object so that it is released only
-  // after the caller's locks.
-  void Forget(hive_node_h node, RegKey& keep);
+  std::string_view NameOf(const Child& child) const { return std::string_view(names).substr(child.nameAt, child.nameLength); }
 
-  std::mutex mutex;  // every hivex call and every key's cache
+  // The subkey list of `node`, read on first use and kept. Call with `mutex` held.
+  const List& ListOf(hive_node_h node) {
+    static const List kEmpty;
+    if (const auto it = lists.find(node); it != lists.end()) return it->second;
+    errno = 0;
+    const size_t expected = hivex_node_nr_children(handle, node);
+    if (expected == 0 && errno == 0) return kEmpty;  // most keys: nothing worth keeping
+    List& list = lists[node];
+    list.first = static_cast<uint32_t>(children.size());
+    const Malloced<hive_node_h> raw(hivex_node_children(handle, node));
+    if (!raw || raw.get()[0] == 0) {
+      children.push_back(Child{});  // the list cannot be read: one unreadable entry
+    } else {
+      for (const hive_node_h* p = raw.get(); *p != 0; ++p) children.push_back(ReadChild(*p));
+    }
+    list.count = static_cast<uint32_t>(children.size()) - list.first;
+    for (uint32_t i = 0; i < list.count; ++i) list.maxNameLength = std::max(list.maxNameLength, children[list.first + i].nameLength);
+    SortList(list);
+    return list;
+  }
+
+  // The subkey of `list` called `name` (without regard to case), or 0.
+  hive_node_h Find(const List& list, std::string_view name) const {
+    const std::string fold = RegNameFold(name);
+    const auto begin = order.begin() + list.first;
+    const auto end = begin + list.count;
+    const auto it = std::lower_bound(begin, end, fold, [&](uint32_t index, const std::string& key) {
+      const Child& child = children[list.first + index];
+      return child.node != 0 && CompareWithFold(NameOf(child), key) < 0;
+    });
+    if (it == end) return 0;
+    const Child& child = children[list.first + *it];
+    return child.node != 0 && CompareWithFold(NameOf(child), fold) == 0 ? child.node : 0;
+  }
+
+  std::mutex mutex;  // every hivex call and every cache below
   hive_h* const handle;
-  const bool writable;
 
-  std::mutex keysMutex;  // guards `keys`; taken after `mutex`, never before it
-  std::unordered_map<hive_node_h, std::weak_ptr<HiveKey>> keys;
+  // A node may stand in one subkey list only: a second list naming it (a loop back to an
+  // ancestor, or a shared subtree) gets an unreachable entry.
+  bool Claim(hive_node_h node) {
+    const size_t slot = node / 4;
+    if (slot >= listed.size() || listed[slot]) return false;
+    listed[slot] = true;
+    return true;
+  }
+
+  Child ReadChild(hive_node_h node) {
+    Child child;
+    child.nameAt = static_cast<uint32_t>(names.size());
+    if (!Claim(node)) return child;
+    const auto name = ReadName(handle, node, hivex_node_name, hivex_node_name_len);
+    if (!name) return child;
+    names += *name;
+    child.nameLength = static_cast<uint32_t>(name->size());
+    child.node = node;
+    return child;
+  }
+
+  // `order` for the list: its entries sorted by folded name, unreachable ones last. Hive
+  // order is usually that order already, but a damaged hive's need not be.
+  void SortList(const List& list) {
+    order.resize(children.size());
+    const auto begin = order.begin() + list.first;
+    const auto end = begin + list.count;
+    std::iota(begin, end, 0u);
+    const Child* entries = children.data() + list.first;
+    bool ascii = true;
+    for (uint32_t i = 0; i < list.count && ascii; ++i) ascii = IsAscii(NameOf(entries[i]));
+    if (ascii) {
+      std::stable_sort(begin, end, [&](uint32_t a, uint32_t b) {
+        if ((entries[a].node == 0) != (entries[b].node == 0)) return entries[b].node == 0;
+        const auto x = NameOf(entries[a]), y = NameOf(entries[b]);
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
+          return static_cast<unsigned char>(AsciiUpper(p)) < static_cast<unsigned char>(AsciiUpper(q));
+        });
+      });
+      return;
+    }
+    std::vector<std::string> folds(list.count);
+    for (uint32_t i = 0; i < list.count; ++i) folds[i] = RegNameFold(NameOf(entries[i]));
+    std::stable_sort(begin, end, [&](uint32_t a, uint32_t b) {
+      if ((entries[a].node == 0) != (entries[b].node == 0)) return entries[b].node == 0;
+      return folds[a] < folds[b];
+    });
+  }
+
+  // Lists of the keys read so far, kept until the hive closes; only keys with subkeys
+  // have one. Names are packed into one buffer: a few bytes per subkey beyond its name.
+  std::unordered_map<hive_node_h, List> lists;
+  std::vector<Child> children;
+  std::vector<uint32_t> order;  // per list, indices into that list sorted by folded name
+  std::string names;
+  std::vector<bool> listed;  // nodes already in some list, by offset / 4
 };
 
 namespace {
@@ -72,315 +193,151 @@ class HiveKey final : public RegistryKey {
 
   HiveKey(std::shared_ptr<State> state, hive_node_h node) : state_(std::move(state)), node_(node) {}
 
-  ~HiveKey() override {
-    std::lock_guard guard(state_->keysMutex);
-    const auto it = state_->keys.find(node_);
-    if (it != state_->keys.end() && it->second.expired()) state_->keys.erase(it);
-  }
-
-  void MarkDeleted() { deleted_ = true; }
-
   WinError OpenSubKey(std::string_view name, RegKey& out) override {
     hive_node_h child = 0;
     {
       std::lock_guard guard(state_->mutex);
-      if (const auto error = LoadChildren()) return error;
-      const auto index = FindChild(RegNameFold(name));
-      if (!index) return kErrorFileNotFound;
-      child = children_[*index].node;
+      child = state_->Find(state_->ListOf(node_), name);
     }
-    out = state_->KeyFor(child);
+    if (child == 0) return kErrorFileNotFound;
+    out = std::make_shared<HiveKey>(state_, child);
     return kErrorSuccess;
   }
 
   WinError CreateSubKey(std::string_view name, RegKey& out, bool& created) override {
-    if (name.empty() || name.find('\\') != std::string_view::npos) return kErrorBadPathname;
-    if (name.find('\0') != std::string_view::npos) return kErrorInvalidParameter;
-    hive_node_h child = 0;
-    {
-      std::lock_guard guard(state_->mutex);
-      if (const auto error = LoadChildren()) return error;
-      if (const auto index = FindChild(RegNameFold(name))) {
-        child = children_[*index].node;
-        created = false;
-      } else {
-        if (!state_->writable) return kErrorAccessDenied;
-        const std::string text(name);
-        child = hivex_node_add_child(state_->handle, node_, text.c_str());
-        if (child == 0) return kErrorBadDb;
-        AddToChildren(text, child);
-        created = true;
-      }
-    }
-    out = state_->KeyFor(child);
+    if (const auto error = OpenSubKey(name, out)) return error == kErrorFileNotFound ? kErrorAccessDenied : error;
+    created = false;
     return kErrorSuccess;
   }
 
-  WinError DeleteSubKey(std::string_view name) override {
-    RegKey released;  // destroyed after the locks below
-    std::lock_guard guard(state_->mutex);
-    if (const auto error = LoadChildren()) return error;
-    const auto index = FindChild(RegNameFold(name));
-    if (!index) return kErrorFileNotFound;
-    if (!state_->writable) return kErrorAccessDenied;
-    const hive_node_h child = children_[*index].node;
-    errno = 0;
-    const size_t grandchildren = hivex_node_nr_children(state_->handle, child);
-    if (errno != 0) return kErrorBadDb;
-    if (grandchildren > 0) return kErrorAccessDenied;
-    if (hivex_node_delete_child(state_->handle, child) != 0) return kErrorBadDb;
-    childrenLoaded_ = false;
-    state_->Forget(child, released);
-    return kErrorSuccess;
-  }
+  WinError DeleteSubKey(std::string_view /*name*/) override { return kErrorAccessDenied; }
 
   WinError EnumSubKey(uint32_t index, std::string& name) override {
     std::lock_guard guard(state_->mutex);
-    if (const auto error = LoadChildren()) return error;
-    if (index >= children_.size()) return kErrorNoMoreItems;
-    name = children_[index].name;
+    const auto& list = state_->ListOf(node_);
+    if (index >= list.count) return kErrorNoMoreItems;
+    const auto& child = state_->children[list.first + index];
+    if (child.node == 0) {
+      name.clear();
+      return kErrorBadDb;
+    }
+    name = state_->NameOf(child);
     return kErrorSuccess;
   }
 
   WinError EnumValue(uint32_t index, RegValue& value) override {
     std::lock_guard guard(state_->mutex);
-    if (const auto error = LoadValues()) return error;
+    LoadValues();
     if (index >= values_.size()) return kErrorNoMoreItems;
     return ReadValue(values_[index], value);
   }
 
   WinError QueryInfo(RegKeyInfo& info) override {
     std::lock_guard guard(state_->mutex);
-    if (auto error = LoadChildren(); error || (error = LoadValues())) return error;
+    LoadValues();
+    const auto& list = state_->ListOf(node_);
     info = RegKeyInfo{};
-    info.subKeys = static_cast<uint32_t>(children_.size());
+    info.subKeys = list.count;
+    info.maxSubKeyLen = list.maxNameLength;
     info.values = static_cast<uint32_t>(values_.size());
-    for (const auto& child : children_) info.maxSubKeyLen = std::max(info.maxSubKeyLen, static_cast<uint32_t>(child.name.size()));
-    for (const auto& entry : values_) {
-      info.maxValueNameLen = std::max(info.maxValueNameLen, static_cast<uint32_t>(entry.name.size()));
+    for (const hive_value_h handle : values_) {
+      if (handle == 0) continue;
+      errno = 0;
+      const size_t nameLength = hivex_value_key_len(state_->handle, handle);
+      if (errno == 0) info.maxValueNameLen = std::max(info.maxValueNameLen, static_cast<uint32_t>(nameLength));
       uint32_t type = 0;
       size_t length = 0;
-      if (hivex_value_type(state_->handle, entry.handle, TypeStorage(type), &length) != 0) return kErrorBadDb;
-      info.maxValueLen = std::max(info.maxValueLen, static_cast<uint32_t>(length));
+      if (hivex_value_type(state_->handle, handle, TypeStorage(type), &length) == 0) {
+        info.maxValueLen = std::max(info.maxValueLen, static_cast<uint32_t>(length));
+      }
     }
     return kErrorSuccess;
   }
 
   WinError QueryValue(std::string_view name, RegValue& value) override {
     std::lock_guard guard(state_->mutex);
-    if (const auto error = LoadValues()) return error;
-    const auto index = FindValue(RegNameFold(name));
-    if (!index) return kErrorFileNotFound;
-    return ReadValue(values_[*index], value);
-  }
-
-  WinError SetValue(const RegValue& value) override {
-    if (value.name.find('\0') != std::string::npos) return kErrorInvalidParameter;
-    std::lock_guard guard(state_->mutex);
-    if (const auto error = LoadValues()) return error;
-    if (!state_->writable) return kErrorAccessDenied;
-    std::vector<RegValue> all;
-    if (const auto error = ReadAllValues(all)) return error;
-    if (const auto index = FindValue(RegNameFold(value.name))) {
-      all[*index].data = value.data;  // the name keeps the case it was first written with
-    } else {
-      all.push_back(value);
+    LoadValues();
+    for (const hive_value_h handle : values_) {
+      if (handle == 0) continue;
+      const auto key = ReadName(state_->handle, handle, hivex_value_key, hivex_value_key_len);
+      if (key && RegNameEquals(*key, name)) return ReadValue(handle, value);
     }
-    return WriteValues(all);
+    return kErrorFileNotFound;
   }
 
-  WinError DeleteValue(std::string_view name) override {
-    std::lock_guard guard(state_->mutex);
-    if (const auto error = LoadValues()) return error;
-    const auto index = FindValue(RegNameFold(name));
-    if (!index) return kErrorFileNotFound;
-    if (!state_->writable) return kErrorAccessDenied;
-    std::vector<RegValue> all;
-    if (const auto error = ReadAllValues(all)) return error;
-    all.erase(all.begin() + static_cast<std::ptrdiff_t>(*index));
-    return WriteValues(all);
-  }
+  WinError SetValue(const RegValue& /*value*/) override { return kErrorAccessDenied; }
+  WinError DeleteValue(std::string_view /*name*/) override { return kErrorAccessDenied; }
 
  private:
-  struct Child {
-    std::string name;
-    std::string fold;
-    hive_node_h node;
-  };
-  struct ValueEntry {
-    std::string name;
-    std::string fold;
-    hive_value_h handle;
-  };
-
-  // The caches below are filled on first use and guarded by the state's mutex. Only this
-  // object changes this node's lists, so they stay right until it changes them.
-  WinError LoadChildren() {
-    if (deleted_) return kErrorKeyDeleted;
-    if (childrenLoaded_) return kErrorSuccess;
-    const Malloced<hive_node_h> list(hivex_node_children(state_->handle, node_));
-    if (!list) return kErrorBadDb;
-    children_.clear();
-    for (const hive_node_h* p = list.get(); *p != 0; ++p) {
-      auto name = TakeString(hivex_node_name(state_->handle, *p));
-      auto fold = RegNameFold(name);
-      children_.push_back(Child{std::move(name), std::move(fold), *p});
-    }
-    SortByFold();
-    childrenLoaded_ = true;
-    return kErrorSuccess;
-  }
-
-  WinError LoadValues() {
-    if (deleted_) return kErrorKeyDeleted;
-    if (valuesLoaded_) return kErrorSuccess;
-    const Malloced<hive_value_h> list(hivex_node_values(state_->handle, node_));
-    if (!list) return kErrorBadDb;
-    values_.clear();
-    for (const hive_value_h* p = list.get(); *p != 0; ++p) {
-      auto name = TakeString(hivex_value_key(state_->handle, *p));
-      auto fold = RegNameFold(name);
-      values_.push_back(ValueEntry{std::move(name), std::move(fold), *p});
-    }
+  // The value list, read on first use (guarded by the state's mutex). An unreadable list
+  // is one unreadable value.
+  void LoadValues() {
+    if (valuesLoaded_) return;
     valuesLoaded_ = true;
-    return kErrorSuccess;
-  }
-
-  // Puts a child hivex has just added where hivex put it: before the first child whose
-  // name is greater in strcasecmp's order. Reloading the list instead would make adding n
-  // children cost n^2 name reads.
-  void AddToChildren(const std::string& name, hive_node_h node) {
-    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii) {  // hivex's order for other names is not worth imitating
-      childrenLoaded_ = false;
+    const Malloced<hive_value_h> raw(hivex_node_values(state_->handle, node_));
+    if (!raw) {
+      values_.assign(1, 0);
       return;
     }
-    const auto at = std::find_if(children_.begin(), children_.end(),
-                                 [&](const Child& child) { return ::strcasecmp(name.c_str(), child.name.c_str()) < 0; });
-    children_.insert(at, Child{name, RegNameFold(name), node});
-    SortByFold();
+    for (const hive_value_h* p = raw.get(); *p != 0; ++p) values_.push_back(*p);
   }
 
-  void SortByFold() {
-    byFold_.resize(children_.size());
-    for (size_t i = 0; i < byFold_.size(); ++i) byFold_[i] = i;
-    std::sort(byFold_.begin(), byFold_.end(), [this](size_t a, size_t b) { return children_[a].fold < children_[b].fold; });
-  }
-
-  std::optional<size_t> FindChild(const std::string& fold) const {
-    const auto it = std::lower_bound(byFold_.begin(), byFold_.end(), fold,
-                                     [this](size_t index, const std::string& key) { return children_[index].fold < key; });
-    if (it == byFold_.end() || children_[*it].fold != fold) return std::nullopt;
-    return *it;
-  }
-
-  std::optional<size_t> FindValue(const std::string& fold) const {
-    for (size_t i = 0; i < values_.size(); ++i) {
-      if (values_[i].fold == fold) return i;
-    }
-    return std::nullopt;
-  }
-
-  WinError ReadValue(const ValueEntry& entry, RegValue& value) const {
+  // On kErrorBadDb the value's name is kept when it could be read.
+  WinError ReadValue(hive_value_h handle, RegValue& value) const {
+    value.name.clear();
+    value.data = RegData{};
+    if (handle == 0) return kErrorBadDb;
+    auto name = ReadName(state_->handle, handle, hivex_value_key, hivex_value_key_len);
+    if (!name) return kErrorBadDb;
+    value.name = std::move(*name);
     uint32_t type = 0;
     size_t length = 0;
-    const Malloced<char> data(hivex_value_value(state_->handle, entry.handle, TypeStorage(type), &length));
+    const Malloced<char> data(hivex_value_value(state_->handle, handle, TypeStorage(type), &length));
     if (!data) return kErrorBadDb;
-    value.name = entry.name;
     value.data.type = type;
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.get());
     value.data.bytes.assign(bytes, bytes + length);
     return kErrorSuccess;
   }
 
-  WinError ReadAllValues(std::vector<RegValue>& all) const {
-    all.resize(values_.size());
-    for (size_t i = 0; i < values_.size(); ++i) {
-      if (const auto error = ReadValue(values_[i], all[i])) return error;
-    }
-    return kErrorSuccess;
-  }
-
-  // hivex replaces a node's whole value list at once.
-  WinError WriteValues(std::vector<RegValue>& all) {
-    std::vector<hive_set_value> set(all.size());
-    for (size_t i = 0; i < all.size(); ++i) {
-      set[i].key = all[i].name.data();
-      std::memcpy(&set[i].t, &all[i].data.type, sizeof set[i].t);
-      set[i].len = all[i].data.bytes.size();
-      set[i].value = reinterpret_cast<char*>(all[i].data.bytes.data());
-    }
-    valuesLoaded_ = false;
-    if (hivex_node_set_values(state_->handle, node_, set.size(), set.data(), 0) != 0) return kErrorBadDb;
-    return kErrorSuccess;
-  }
-
-  std::shared_ptr<State> state_;
+  const std::shared_ptr<State> state_;
   const hive_node_h node_;
-  bool deleted_ = false;  // guarded by the state's mutex
-  bool childrenLoaded_ = false;
-  std::vector<Child> children_;  // in the hive's order, which Windows enumerates
-  std::vector<size_t> byFold_;   // indices of children_ sorted by folded name
   bool valuesLoaded_ = false;
-  std::vector<ValueEntry> values_;
+  std::vector<hive_value_h> values_;  // in the hive's order; 0 for an unreadable list
 };
 
 }  // namespace
 
-RegKey HiveRegistry::State::KeyFor(hive_node_h node) {
-  std::lock_guard guard(keysMutex);
-  auto& slot = keys[node];
-  if (auto key = slot.lock()) return key;
-  auto key = std::make_shared<HiveKey>(shared_from_this(), node);
-  slot = key;
-  return key;
-}
-
-void HiveRegistry::State::Forget(hive_node_h node, RegKey& keep) {
-  std::lock_guard guard(keysMutex);
-  const auto it = keys.find(node);
-  if (it == keys.end()) return;
-  if (auto key = it->second.lock()) {
-    static_cast<HiveKey&>(*key).MarkDeleted();
-    keep = std::move(key);
-  }
-  keys.erase(it);
-}
-
 HiveRegistry::HiveRegistry(std::shared_ptr<State> state) : state_(std::move(state)) {
-  root_ = state_->KeyFor(hivex_root(state_->handle));
+  root_ = std::make_shared<HiveKey>(state_, hivex_root(state_->handle));
 }
 
-HiveRegistry HiveRegistry::Open(const std::filesystem::path& path, Writes writes) {
-  const bool writable = writes == Writes::InMemory;
-  errno = 0;
-  hive_h* handle = hivex_open(path.c_str(), writable ? HIVEX_OPEN_WRITE : 0);
-  if (handle == nullptr) {
-    const int error = errno;
-    const bool notHive = error == ENOTSUP || error == EINVAL || error == 0;
-    throw HiveError(path.string() + ": " +
-                    (notHive ? std::string("not a registry hive file") : "cannot be opened: " + std::string(std::strerror(error))));
-  }
-  return HiveRegistry(std::make_shared<State>(handle, writable));
-}
-
-void HiveRegistry::Commit(const std::filesystem::path& path) {
-  if (!state_->writable) throw HiveError(path.string() + ": the hive was opened without writes");
-  auto temporary = path;
-  temporary += ".tmp" + std::to_string(::getpid());
+std::string HiveRegistry::RootName() const {
   std::lock_guard guard(state_->mutex);
-  if (hivex_commit(state_->handle, temporary.c_str(), 0) != 0) {
-    const std::string reason = std::strerror(errno);
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    throw HiveError(path.string() + ": cannot be written: " + reason);
-  }
+  return ReadName(state_->handle, hivex_root(state_->handle), hivex_node_name, hivex_node_name_len).value_or("");
+}
+
+HiveRegistry HiveRegistry::Open(const std::filesystem::path& path) {
+  const auto fail = [&](const std::string& reason) { return HiveError(path.string() + ": " + reason); };
   std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    throw HiveError(path.string() + ": cannot be written: " + error.message());
+  const auto status = std::filesystem::status(path, error);
+  if (error) throw fail("cannot be opened: " + std::string(std::strerror(error.value())));
+  if (!std::filesystem::is_regular_file(status)) throw fail("cannot be opened: not a regular file");
+  const auto size = std::filesystem::file_size(path, error);
+  char magic[4] = {};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw fail("cannot be opened: " + std::string(std::strerror(errno)));
+  if (error || !in.read(magic, sizeof magic) || std::string_view(magic, sizeof magic) != "regf") {
+    throw fail("not a registry hive file");
   }
+  errno = 0;
+  hive_h* handle = hivex_open(path.c_str(), 0);
+  if (handle == nullptr) {
+    const int reason = errno;
+    throw fail("a damaged registry hive that libhivex refuses" +
+               (reason == 0 ? std::string() : " (" + std::string(std::strerror(reason)) + ")"));
+  }
+  return HiveRegistry(std::make_shared<State>(handle, size));
 }
 
 }  // namespace platform

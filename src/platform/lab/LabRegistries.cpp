@@ -1,6 +1,7 @@
 #include "platform/lab/LabRegistries.h"
 
 #include <set>
+#include <vector>
 
 #include "platform/MemoryRegistry.h"
 #include "platform/RegName.h"
@@ -23,18 +24,34 @@ MemoryRegistry NewStore() {
   return store;
 }
 
-void CopyKey(RegistryKey& from, RegistryKey& to, const std::string& path, const std::set<std::string>& skip) {
+// Copies the tree below `from` except the subtrees at `skip` (folded paths), with a stack
+// of its own and no deeper than a registry nests.
+void CopyKey(const RegKey& from, const RegKey& to, const std::set<std::string>& skip) {
+  struct Level {
+    RegKey from, to;
+    std::string path;
+    uint32_t next = 0;
+  };
+  std::vector<Level> stack{Level{from, to, ""}};
   RegValue value;
-  for (uint32_t i = 0; from.EnumValue(i, value) == kErrorSuccess; ++i) to.SetValue(value);
+  for (uint32_t i = 0; from->EnumValue(i, value) != kErrorNoMoreItems; ++i) to->SetValue(value);
   std::string name;
-  for (uint32_t i = 0; from.EnumSubKey(i, name) == kErrorSuccess; ++i) {
-    const std::string childPath = path.empty() ? name : path + "\\" + name;
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    const WinError error = level.from->EnumSubKey(level.next++, name);
+    if (error == kErrorNoMoreItems) {
+      stack.pop_back();
+      continue;
+    }
+    if (error != kErrorSuccess || stack.size() > kMaxKeyDepth) continue;
+    std::string childPath = level.path.empty() ? name : level.path + "\\" + name;
     if (skip.count(RegNameFold(childPath)) != 0) continue;
     RegKey source, target;
     bool created = false;
-    if (from.OpenSubKey(name, source) != kErrorSuccess) continue;
-    if (to.CreateSubKey(name, target, created) != kErrorSuccess) continue;
-    CopyKey(*source, *target, childPath, skip);
+    if (level.from->OpenSubKey(name, source) != kErrorSuccess) continue;
+    if (level.to->CreateSubKey(name, target, created) != kErrorSuccess) continue;
+    for (uint32_t i = 0; source->EnumValue(i, value) != kErrorNoMoreItems; ++i) target->SetValue(value);
+    stack.push_back(Level{std::move(source), std::move(target), std::move(childPath)});
   }
 }
 
@@ -71,8 +88,8 @@ LabRegistries LoadLabRegistries(const LabModel& model, const std::filesystem::pa
       const std::string key = traits.key + ".registry.hives." + path;
       auto& hive = hives[file];
       try {
-        // Read-only: the machines that mount one hive share it, so none may change it.
-        if (!hive) hive = HiveRegistry::Open(labDir / file, HiveRegistry::Writes::Refused).Root();
+        // Hives are read-only, so the machines that mount one share it.
+        if (!hive) hive = HiveRegistry::Open(labDir / file).Root();
       } catch (const HiveError& e) {
         hives.erase(file);
         throw LabError(labFileName, key, e.what());
@@ -90,7 +107,7 @@ RegKey CopyRegistry(const LoadedRegistry& source) {
   MemoryRegistry copy;
   std::set<std::string> mounted;
   for (const auto& mount : source.mounts) mounted.insert(RegNameFold(mount.first));
-  CopyKey(*source.root, *copy.Root(), "", mounted);
+  CopyKey(source.root, copy.Root(), mounted);
   for (const auto& [path, key] : source.mounts) copy.Mount(path, key);
   return copy.Root();
 }

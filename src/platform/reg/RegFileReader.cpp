@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "platform/reg/RegFileReader.h"
 
 #include <cerrno>
@@ -156,6 +157,9 @@ class Parser {
       }
       entry.keyPath += '\\';
       entry.keyPath += rest;
+      if (static_cast<size_t>(std::count(rest.begin(), rest.end(), '\\')) >= kMaxKeyDepth) {
+        Fail(number, "the key is nested more than " + std::to_string(kMaxKeyDepth) + " levels deep");
+      }
     }
     inSection_ = true;
     skipping_ = entry.kind == RegFileEntry::Kind::DeleteKey;  // values under a deleted key are ignored
