@@ -1,0 +1,20 @@
+#pragma once
+// The query of the "Fetched Machines" list: the records written since a fetch started,
+// ordered by provider, domain and machine.
+#include <vector>
+
+#include "base/DateTime.h"
+#include "tables/DataTable.h"
+
+namespace discovery {
+
+inline constexpr char kFetchedMachinesCaption[] = "Fetched Machines";
+inline constexpr char kFetchedMachinesHeader[] = "Fetched computers";
+inline constexpr char kFetchedMachinesSubHeader[] = "List of all network computers that where fetched.";
+inline constexpr char kRecordsCount[] = "%d Records";
+
+// Records whose LastUpdateDateTime is at or after `since`, by ProviderName, DomainName,
+// MachineName.
+std::vector<tables::Row> FetchedMachines(const tables::DataTable& machineData, base::DateTime since);
+
+}  // namespace discovery
