@@ -46,6 +46,8 @@ inline constexpr char kMachineListFilter[] = "Network Machine List|*.nml";
 inline constexpr char kMachineListExt[] = "nml";
 inline constexpr char kMachinesFileName[] = "Machines.nml";
 inline constexpr char kFetchDateTitle[] = "Fetch with Scan Dates";
+// The counter under the tree, with the number of machine records.
+inline constexpr char kMachinesCount[] = "Machines: %2d";
 // A second loader start while one runs is refused with this message.
 inline constexpr char kLoaderAlreadyRunning[] =
     "The machine tree is being refreshed.\rWait for the refresh to finish, or stop it, before starting another.";

@@ -1,6 +1,9 @@
 #include "gui/MachineQueuePage.h"
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,7 +14,9 @@
 #include <QVBoxLayout>
 
 #include "gui/CommandGuard.h"
+#include "discovery/MachineData.h"
 #include "gui/GridView.h"
+#include "gui/MachineTreeModel.h"
 #include "gui/QtText.h"
 #include "queue/ServiceInstallTable.h"
 #include "tables/ResultTables.h"
@@ -230,8 +235,47 @@ void MachineQueuePage::PlaceDropHint() {
   dropHint_->move((area.width() - dropHint_->width()) / 2, (area.height() - dropHint_->height()) / 2);
 }
 
+void MachineQueuePage::AcceptDropsFrom(discovery::MachineTreeFrame* tree) {
+  tree_ = tree;
+  queueGrid_->viewport()->setAcceptDrops(tree != nullptr);
+}
+
+size_t MachineQueuePage::DropMachineIds(const QByteArray& ids) {
+  if (tree_ == nullptr) return 0;
+  std::vector<queue::QueueCandidate> machines;
+  for (const QByteArray& line : ids.split('\n')) {
+    bool ok = false;
+    const int id = line.toInt(&ok);
+    if (!ok) continue;
+    const tables::Row row = tree_->Table().RowById(id);
+    if (!row) continue;
+    machines.push_back({std::string(row.Text(discovery::mfProviderName)), std::string(row.Text(discovery::mfDomainName)),
+                        std::string(row.Text(discovery::mfMachineName)),
+                        (discovery::ContentFlags(row) & discovery::dc::kUnreachable) != 0});
+  }
+  const size_t added = controller_.Queue().DropMachines(machines);
+  Sync();
+  return added;
+}
+
 bool MachineQueuePage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == queueGrid_->viewport() && event->type() == QEvent::Resize) PlaceDropHint();
+  if (watched == queueGrid_->viewport() && tree_ != nullptr) {
+    const QString type = QString::fromLatin1(kMachineIdsMimeType);
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (drag->mimeData()->hasFormat(type) && queueGrid_->isEnabled()) drag->acceptProposedAction();
+      else drag->ignore();
+      return true;
+    }
+    if (event->type() == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (!drop->mimeData()->hasFormat(type)) return false;
+      DropMachineIds(drop->mimeData()->data(type));
+      drop->acceptProposedAction();
+      return true;
+    }
+  }
   return QWidget::eventFilter(watched, event);
 }
 

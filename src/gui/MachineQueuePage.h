@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/MainController.h"
+#include "discovery/MachineTreeFrame.h"
 #include "base/Dialogs.h"
 #include "gui/ListMenu.h"
 
@@ -33,6 +34,11 @@ class MachineQueuePage : public QWidget {
   // Brings the grids, the drop hint and the enabled states up to date.
   void Sync();
   void ApplyStates(const app::CommandStates& states);
+  // Machines dragged from this tree may be dropped onto the queue grid.
+  void AcceptDropsFrom(discovery::MachineTreeFrame* tree);
+  // A drop of the machine tree's data: the machines of these IDs not queued yet and not
+  // marked unreachable join the queue. Returns how many did.
+  size_t DropMachineIds(const QByteArray& ids);
 
  signals:
   void addComputersRequested();
@@ -63,6 +69,7 @@ class MachineQueuePage : public QWidget {
   QMenu* failedMenu_;
   QAction* analyze_ = nullptr;  // the connection check is not part of the program yet
   QAction* noComputers_ = nullptr;
+  discovery::MachineTreeFrame* tree_ = nullptr;
   QList<QAction*> removeActions_;  // the button's drop-down: analyse and the three removals
   ListMenuActions queueActions_;
   ListMenuActions failedActions_;
