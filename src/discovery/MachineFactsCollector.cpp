@@ -159,7 +159,7 @@ void Collect(F&& collector) {
 
 CollectorServices MakeCollectorServices(const platform::Network& network) {
   return {registry::RegistryContext(network), network.resolver, network.netManagement, network.wmi,
-          NetMessageLibrary::Load()};
+          NetMessageLibrary::Load(), network.icmp};
 }
 
 int RoundMegahertz(int mhz) {

@@ -56,6 +56,7 @@ struct CollectorServices {
   std::shared_ptr<platform::NetManagement> netApi{};  // null: the library did not load
   std::shared_ptr<platform::Wmi> wmi{};               // null: WMI cannot be reached
   std::shared_ptr<const NetMessageLibrary> netMessages{};
+  std::shared_ptr<platform::Icmp> icmp{};  // for the ping of machines offered to the queue
   // Told each stage with the machine's name; may be empty.
   std::function<void(int stage, const std::string& text)> stage{};
 };

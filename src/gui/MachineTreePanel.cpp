@@ -9,7 +9,9 @@
 #include <fstream>
 #include <set>
 
+#include "discovery/CurrentLoggedOnUser.h"
 #include "discovery/MachineData.h"
+#include "gui/ActiveMachinesDialog.h"
 #include "gui/CommandGuard.h"
 #include "gui/QtText.h"
 
@@ -154,7 +156,8 @@ MachineTreePanel::MachineTreePanel(discovery::MachineTreeFrame& frame, base::Dia
   actions_.collapse = Add(menu_, "Collapse All", "aiCollapse", [this] { view_->collapseAll(); });
   menu_->addSeparator();
   actions_.removeRed = Add(menu_, "&Remove Red Mark", "aiIgnoreDeadMachine", [this] { RemoveRedMark(); });
-  Add(menu_, "Add Active Machines To Queue", "aiAddActiveMachinesToQueue", {})->setEnabled(false);
+  actions_.activeMachines =
+      Add(menu_, "Add Active Machines To Queue", "aiAddActiveMachinesToQueue", [this] { AddActiveMachinesToQueue(); });
   actions_.rename = Add(menu_, "R&ename", "aiRename", [this] { RenameSelected(); });
   actions_.deleteSelected = Add(menu_, "Delete", "aiActionDelete", [this] { DeleteSelected(); });
   actions_.deleteSelected->setShortcut(QKeySequence::Delete);
@@ -162,7 +165,7 @@ MachineTreePanel::MachineTreePanel(discovery::MachineTreeFrame& frame, base::Dia
   addAction(actions_.deleteSelected);
   menu_->addSeparator();
   menu_->addMenu(toolsMenu_);
-  Add(toolsMenu_, "Current logged on &User", "aiToolsCurrentloggedonUser", {})->setEnabled(false);
+  actions_.currentUser = Add(toolsMenu_, "Current logged on &User", "aiToolsCurrentloggedonUser", [this] { CurrentUser(); });
   Add(toolsMenu_, "Am I Member Of Administrators", "aiToolsHaveIAdminRights", {})->setEnabled(false);
   toolsMenu_->addMenu(namesMenu_);
   Add(namesMenu_, "&All Selected", "aiToolsAllMachinesToText", [this] { MachineNamesToText(true); });
@@ -219,6 +222,9 @@ TreeCommandStates MachineTreePanel::States(bool tabShowing) const {
   s.deleteSelected = tabShowing && discovery::IsMachineImage(image) && !busy;
   s.machineNamesToText = !busy && !selected.empty();
   s.clear = tabShowing && current.has_value() && hasRows && !busy;
+  s.currentUser = selected.size() == 1 && image == discovery::kImageMachine;
+  s.activeMachines = current.has_value() && image >= 0 && image < discovery::kImageUnreachable && activeTarget_ &&
+                     ui_ != nullptr && frame_.Services().icmp && frame_.Services().resolver;
   return s;
 }
 
@@ -234,6 +240,8 @@ void MachineTreePanel::RefreshStates(bool tabShowing) {
   actions_.deleteSelected->setEnabled(s.deleteSelected);
   namesMenu_->setEnabled(s.machineNamesToText);
   actions_.clear->setEnabled(s.clear);
+  actions_.currentUser->setEnabled(s.currentUser);
+  actions_.activeMachines->setEnabled(s.activeMachines);
 }
 
 void MachineTreePanel::ShowContextMenu(const QPoint& at) {
@@ -337,5 +345,37 @@ void MachineTreePanel::MachineNamesToText(bool includeUnreachable) {
 }
 
 void MachineTreePanel::ClearAll() { frame_.ClearAll(); }
+
+void MachineTreePanel::CurrentUser() {
+  const tables::Row row = frame_.RecordOf(Current());
+  if (!row) return;
+  std::string text;
+  {
+    WaitCursor wait;
+    text = discovery::CurrentLoggedOnUserText(frame_.Services().registry, row.Text(discovery::mfMachineName));
+  }
+  dialogs_.ShowInformation(text, {});
+}
+
+}  // namespace gui
+
+namespace gui {
+
+void MachineTreePanel::AddActiveMachinesToQueue() {
+  if (!States(true).activeMachines) return;
+  std::vector<int32_t> ids;
+  frame_.SelectedMachineIDs(view_->Selected(), false, ids);
+  ActiveMachinesDialog dialog(frame_.MachineNames(ids), *frame_.Services().icmp, *frame_.Services().resolver, *ui_,
+                              prefs_, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const std::vector<std::string> active = dialog.ActiveMachines();
+  std::vector<int32_t> activeIds;
+  for (const int32_t id : ids) {
+    const tables::Row row = frame_.Table().RowById(id);
+    if (row && std::find(active.begin(), active.end(), row.Text(discovery::mfMachineName)) != active.end())
+      activeIds.push_back(id);
+  }
+  activeTarget_(active, activeIds);
+}
 
 }  // namespace gui

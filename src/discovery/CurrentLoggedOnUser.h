@@ -1,0 +1,17 @@
+#pragma once
+// "Current logged on User": who last logged on to a machine, and whether that user's hive
+// is loaded there now.
+#include <string>
+#include <string_view>
+
+#include "registry/RegistryContext.h"
+
+namespace discovery {
+
+inline constexpr char kCurrentUserText[] = " User: %s%s Domain: %s%s SID: %s";
+inline constexpr char kCurrentUserUnavailable[] = "Unable to access current logged on user information!";
+
+// The text the command shows for the machine (plain or \\UNC name).
+std::string CurrentLoggedOnUserText(const registry::RegistryContext& context, std::string_view machine);
+
+}  // namespace discovery
