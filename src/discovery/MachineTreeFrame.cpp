@@ -71,6 +71,14 @@ NodeKey MachineTreeFrame::AddMachineNode(const tables::Row& record) {
   return discovery::AddMachineNode(table_, tree_, record);
 }
 
+NodeKey MachineTreeFrame::ReplaceMachineNode(NodeKey node) {
+  const tables::Row row = RecordOf(node);
+  if (!row) return kNoNode;
+  const NodeKey replacement = AddMachineNode(row);
+  tree_.Free(node);
+  return replacement;
+}
+
 tables::Row MachineTreeFrame::RecordOf(NodeKey node) const {
   const std::optional<TreeNode> n = tree_.Node(node);
   return n ? table_.RowById(n->data) : tables::Row();

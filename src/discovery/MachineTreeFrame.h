@@ -98,6 +98,8 @@ class MachineTreeFrame {
   // The IDs of the machines a selection stands for (its first node's kind decides); true
   // when there are any. Without `includeUnreachable` only machines shown with image 1.
   bool SelectedMachineIDs(std::span<const NodeKey> selected, bool includeUnreachable, std::vector<int32_t>& ids) const;
+  // After its record was edited: a new node for the machine in place of `node`.
+  NodeKey ReplaceMachineNode(NodeKey node);
   // The record a node's data word names.
   tables::Row RecordOf(NodeKey node) const;
 

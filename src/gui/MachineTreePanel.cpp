@@ -13,6 +13,7 @@
 #include "discovery/MachineData.h"
 #include "gui/ActiveMachinesDialog.h"
 #include "gui/CommandGuard.h"
+#include "gui/EditBasicDataDialog.h"
 #include "gui/QtText.h"
 
 namespace gui {
@@ -150,7 +151,7 @@ MachineTreePanel::MachineTreePanel(discovery::MachineTreeFrame& frame, base::Dia
   Add(menu_, "Add Machine(s) via &IP Range", "aiActionAddMachinesviaIPRange", {})->setEnabled(false);
   menu_->addSeparator();
   actions_.addDescription = Add(menu_, "Add &Description", "aiAdddescription", [this] { AddDescription(); });
-  actions_.editData = Add(menu_, "&Edit Data", "aiEditData", {});
+  actions_.editData = Add(menu_, "&Edit Data", "aiEditData", [this] { EditData(); });
   menu_->addSeparator();
   actions_.expand = Add(menu_, "Expand All", "aiExpandAll", [this] { view_->expandAll(); });
   actions_.collapse = Add(menu_, "Collapse All", "aiCollapse", [this] { view_->collapseAll(); });
@@ -177,7 +178,6 @@ MachineTreePanel::MachineTreePanel(discovery::MachineTreeFrame& frame, base::Dia
   print->addAction(QStringLiteral("Pre&view..."));
   menu_->addSeparator();
   actions_.clear = Add(menu_, "&Clear", "aiClear", [this] { ClearAll(); });
-  actions_.editData->setEnabled(false);
   connect(view_, &QWidget::customContextMenuRequested, this, &MachineTreePanel::ShowContextMenu);
 }
 
@@ -223,6 +223,7 @@ TreeCommandStates MachineTreePanel::States(bool tabShowing) const {
   s.machineNamesToText = !busy && !selected.empty();
   s.clear = tabShowing && current.has_value() && hasRows && !busy;
   s.currentUser = selected.size() == 1 && image == discovery::kImageMachine;
+  s.editData = image == discovery::kImageMachine && !current->children.empty() && !busy;
   s.activeMachines = current.has_value() && image >= 0 && image < discovery::kImageUnreachable && activeTarget_ &&
                      ui_ != nullptr && frame_.Services().icmp && frame_.Services().resolver;
   return s;
@@ -241,6 +242,7 @@ void MachineTreePanel::RefreshStates(bool tabShowing) {
   namesMenu_->setEnabled(s.machineNamesToText);
   actions_.clear->setEnabled(s.clear);
   actions_.currentUser->setEnabled(s.currentUser);
+  actions_.editData->setEnabled(s.editData);
   actions_.activeMachines->setEnabled(s.activeMachines);
 }
 
@@ -360,6 +362,15 @@ void MachineTreePanel::CurrentUser() {
 }  // namespace gui
 
 namespace gui {
+
+void MachineTreePanel::EditData() {
+  if (!States(true).editData) return;
+  const tables::Row row = frame_.RecordOf(Current());
+  if (!row) return;
+  EditBasicDataDialog dialog(frame_.Table(), row.Id(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  frame_.ReplaceMachineNode(Current());
+}
 
 void MachineTreePanel::AddActiveMachinesToQueue() {
   if (!States(true).activeMachines) return;

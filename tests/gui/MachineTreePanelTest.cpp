@@ -3,6 +3,8 @@
 // a scan of them runs, and the machine list is kept across a restart.
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMimeData>
 #include <QtTest>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "base/ScriptedDialogs.h"
 #include "discovery/MachineData.h"
 #include "discovery/MachineTreeFrame.h"
+#include "gui/EditBasicDataDialog.h"
 #include "gui/MachineQueuePage.h"
 #include "gui/MachineTreePanel.h"
 #include "gui/MainWindow.h"
@@ -98,6 +101,27 @@ class MachineTreePanelTest : public QObject {
     QVERIFY(program.controller->StartScan(app::ScanJobKind::DigitalProductIdViaScanner));
     QTRY_VERIFY_WITH_TIMEOUT(!program.controller->Job().Running(), kDeadlineMs);
     QVERIFY(program.controller->StatusQueue().RowCount() > 0);
+  }
+
+  void EditBasicDataEditsOnlyCollectedFacts() {
+    tables::DataTable table(discovery::MachineDataLayout());
+    discovery::MachineFacts facts;
+    facts.IPAddress = "10.0.0.5";
+    facts.ScanDate = base::MakeDateTime({2026, 12, 1});
+    const int32_t id = discovery::AddMachineRecord(table, discovery::dc::kName | discovery::dc::kIPAddress,
+                                                   {"Microsoft Windows Network", "CORP", "PC1"}, facts, {});
+    gui::EditBasicDataDialog dialog(table, id);
+    QVERIFY(!dialog.Editor("ProductID")->isEnabled());
+    QVERIFY(dialog.Editor("IPAddress")->isEnabled());
+    QVERIFY(!dialog.Ok()->isEnabled());
+    auto* ip = qobject_cast<QLineEdit*>(dialog.Editor("IPAddress"));
+    ip->selectAll();
+    QTest::keyClicks(ip, QStringLiteral("10.0.0.6"));
+    QVERIFY(dialog.Ok()->isEnabled());
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(table.RowById(id).Text(discovery::mfIPAddress), std::string_view("10.0.0.6"));
+    QVERIFY(table.RowById(id).IsNull(discovery::mfProductID));
   }
 
   void TheListIsSavedAtCloseAndLoadedAtStart() {
