@@ -1,0 +1,44 @@
+#pragma once
+// A real Samba server for a test (smb-peer.sh beside this file): smbd and samba-dcerpcd on a
+// loopback address of the test process's own, everything under a temporary folder, the
+// registry imported from a .reg file, an administrator "qadmin" and a plain user "quser".
+#include <filesystem>
+#include <string>
+
+#include "support/TestSupport.h"
+
+namespace testsupport {
+
+class SmbPeer {
+ public:
+  static constexpr const char* kAdmin = "qadmin";
+  static constexpr const char* kUser = "quser";
+
+  // Why no server can be started here, for GTEST_SKIP; empty when one can.
+  static std::string Unavailable();
+  // Loopback address `n` (0 to 3) of this process: no other test process uses it at once.
+  static std::string Address(int n);
+
+  // `sddl`: lines "KEY<TAB>SDDL", security descriptors set on keys after the import.
+  SmbPeer(std::string address, std::string name, const std::string& regText, const std::string& sddl = "");
+  ~SmbPeer();
+  SmbPeer(const SmbPeer&) = delete;
+  SmbPeer& operator=(const SmbPeer&) = delete;
+
+  // Starts (again); false with the script's complaint in `problem` when it did not start.
+  bool Start(std::string& problem);
+  // Stops every process of the server, by PID.
+  void Stop();
+
+  const std::string& address() const { return address_; }
+  const std::string& name() const { return name_; }
+  std::string password() const;
+
+ private:
+  TempDir dir_;
+  std::string address_;
+  std::string name_;
+  bool running_ = false;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# A real Samba server for the tests, on one loopback address, entirely under one folder:
+#   smb-peer.sh start DIR ADDRESS NAME REGFILE [SDFILE]   starts smbd and samba-dcerpcd
+#   smb-peer.sh stop DIR                                  stops every process it started, by PID
+# SDFILE holds lines "KEY<TAB>SDDL": security descriptors set on keys after the import.
+# The server has an administrator "qadmin" (member of BUILTIN\Administrators) and a plain
+# user "quser", both with the password in DIR/password, an ADMIN$ share, and the registry
+# imported from REGFILE. Users and groups live in files of DIR read through nss_wrapper,
+# so the machine's own accounts are left alone. Needs root (smbd switches users).
+set -euo pipefail
+
+nss_wrapper=$(ls /usr/lib/*/libnss_wrapper.so 2>/dev/null | head -n1 || true)
+dcerpcd=$(command -v samba-dcerpcd || echo /usr/libexec/samba/samba-dcerpcd)
+
+peer_env() {
+  local dir=$1
+  export NSS_WRAPPER_PASSWD=$dir/passwd NSS_WRAPPER_GROUP=$dir/group LD_PRELOAD=$nss_wrapper
+  [[ -f $dir/preload ]] && LD_PRELOAD="$LD_PRELOAD:$(cat "$dir/preload")"
+  return 0
+}
+
+start() {
+  local dir=$1 address=$2 name=$3 regfile=$4 sdfile=${5:-}
+  [[ -n $nss_wrapper ]] || { echo "smb-peer: libnss_wrapper.so not found (package libnss-wrapper)" >&2; exit 1; }
+  mkdir -p "$dir"/{private,state,lock,cache,pid,run,log,admin,share}
+  dir=$(cd "$dir" && pwd)
+  local password=${QUORVANE_PEER_PASSWORD:-Peer-$RANDOM$RANDOM}
+  printf '%s' "$password" >"$dir/password"
+  chmod 600 "$dir/password"
+  cat >"$dir/passwd" <<P
+root:x:0:0:root:/root:/bin/false
+nobody:x:65534:65534:nobody:/nonexistent:/bin/false
+qadmin:x:20001:20001:peer administrator:$dir/admin:/bin/false
+quser:x:20002:20002:peer user:$dir/admin:/bin/false
+P
+  cat >"$dir/group" <<G
+root:x:0:
+nogroup:x:65534:
+qadmin:x:20001:
+quser:x:20002:
+qadmins:x:20100:qadmin
+G
+  cat >"$dir/smb.conf" <<C
+[global]
+  netbios name = $name
+  workgroup = PEERNET
+  server role = standalone server
+  interfaces = $address/8
+  bind interfaces only = yes
+  smb ports = 445
+  disable netbios = yes
+  server min protocol = SMB2_02
+  private dir = $dir/private
+  state directory = $dir/state
+  lock directory = $dir/lock
+  cache directory = $dir/cache
+  pid directory = $dir/pid
+  ncalrpc dir = $dir/run/ncalrpc
+  nmbd bind explicit broadcast = no
+  passdb backend = tdbsam:$dir/private/passdb.tdb
+  log file = $dir/log/%m.log
+  log level = 1
+  max log size = 0
+  rpc start on demand helpers = no
+  map to guest = never
+  load printers = no
+  printing = bsd
+  printcap name = /dev/null
+  disable spoolss = yes
+  registry shares = no
+  include system krb5 conf = no
+  restrict anonymous = 2
+  server services = -nbt
+[ADMIN\$]
+  path = $dir/admin
+  read only = yes
+  admin users = qadmin
+  valid users = qadmin
+C
+  peer_env "$dir"
+  local conf=$dir/smb.conf
+  for user in qadmin quser; do
+    printf '%s\n%s\n' "$password" "$password" | smbpasswd -c "$conf" -s -a "$user" >>"$dir/log/setup.log" 2>&1
+  done
+  net -s "$conf" groupmap add sid=S-1-5-32-544 unixgroup=qadmins type=builtin ntgroup=Administrators >/dev/null
+  net -s "$conf" registry import "$regfile" >/dev/null
+  if [[ -n $sdfile ]]; then
+    local key sddl
+    while IFS=$'\t' read -r key sddl; do
+      [[ -n $key ]] && net -s "$conf" registry setsd_sddl "$key" "$sddl" >/dev/null
+    done <"$sdfile"
+  fi
+  smbd -s "$conf" -D
+  "$dcerpcd" -s "$conf" --libexec-rpcds -D
+  # Both write their PID files once they listen; wait for them with a deadline.
+  local deadline=$((SECONDS + 20))
+  until [[ -s $dir/pid/smbd.pid && -s $dir/pid/samba-dcerpcd.pid ]]; do
+    ((SECONDS < deadline)) || { echo "smb-peer: $name did not start (see $dir/log)" >&2; stop "$dir"; exit 1; }
+    sleep 0.05
+  done
+}
+
+# A process's children, grandchildren first.
+descendants() {
+  local child
+  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+    descendants "$child"
+    echo "$child"
+  done
+}
+
+stop() {
+  local dir=$1 pid file pids=()
+  dir=$(cd "$dir" && pwd)
+  for file in "$dir"/pid/*.pid; do
+    [[ -s $file ]] || continue
+    pid=$(cat "$file")
+    # Only a process of this server: a PID file left behind may name someone else now.
+    grep -qF "$dir/smb.conf" "/proc/$pid/cmdline" 2>/dev/null || continue
+    pids+=($(descendants "$pid") "$pid")
+  done
+  rm -f "$dir"/pid/*.pid
+  ((${#pids[@]})) || return 0
+  kill -TERM "${pids[@]}" 2>/dev/null || true
+  local deadline=$((SECONDS + 10)) alive
+  while :; do
+    alive=()
+    for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive+=("$pid"); done
+    ((${#alive[@]})) || return 0
+    ((SECONDS < deadline)) || break
+    sleep 0.05
+  done
+  kill -KILL "${alive[@]}" 2>/dev/null || true
+}
+
+case ${1:-} in
+  start) shift; start "$@" ;;
+  stop) shift; stop "$@" ;;
+  *) echo "usage: smb-peer.sh start DIR ADDRESS NAME REGFILE [SDFILE] | stop DIR" >&2; exit 2 ;;
+esac
