@@ -60,19 +60,25 @@ std::string SystemMessage(WinError code) {
              "name, are not allowed. Disconnect all previous connections to the server or shared resource and "
              "try again."},
       {1222, "The network is not present or not started."},
+      {1223, "The operation was canceled by the user."},
       {1225, "The remote computer refused the network connection."},
       {1231, "The network location cannot be reached. For information about network troubleshooting, see "
              "Windows Help."},
       {1232, "The network location cannot be reached. For information about network troubleshooting, see "
              "Windows Help."},
       {1326, "The user name or password is incorrect."},
+      {1327, "Account restrictions are preventing this user from signing in. For example: blank passwords aren't "
+             "allowed, sign-in times are limited, or a policy restriction has been enforced."},
+      {1330, "The password for this account has expired."},
       {1331, "This user can't sign in because this account is currently disabled."},
       {1332, "No mapping between account names and security IDs was done."},
       {1355, "The specified domain either does not exist or could not be contacted."},
       {1460, "This operation returned because the timeout period expired."},
       {1722, "The RPC server is unavailable."},
       {1726, "The remote procedure call failed."},
+      {1745, "The procedure number is out of range."},
       {1753, "There are no more endpoints available from the endpoint mapper."},
+      {1783, "The stub received bad data."},
       {2221, "The user name could not be found."},
       {2250, "This network connection does not exist."},
       {2273, "The message alias could not be found on the network."},

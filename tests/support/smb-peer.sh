@@ -15,15 +15,11 @@ dcerpcd=$(command -v samba-dcerpcd || echo /usr/libexec/samba/samba-dcerpcd)
 peer_env() {
   local dir=$1
   export NSS_WRAPPER_PASSWD=$dir/passwd NSS_WRAPPER_GROUP=$dir/group LD_PRELOAD=$nss_wrapper
-  [[ -f $dir/preload ]] && LD_PRELOAD="$LD_PRELOAD:$(cat "$dir/preload")"
-  return 0
 }
 
-start() {
-  local dir=$1 address=$2 name=$3 regfile=$4 sdfile=${5:-}
-  [[ -n $nss_wrapper ]] || { echo "smb-peer: libnss_wrapper.so not found (package libnss-wrapper)" >&2; exit 1; }
+setup() {
+  local dir=$1 address=$2 name=$3 regfile=$4 sdfile=$5
   mkdir -p "$dir"/{private,state,lock,cache,pid,run,log,admin,share}
-  dir=$(cd "$dir" && pwd)
   local password=${QUORVANE_PEER_PASSWORD:-Peer-$RANDOM$RANDOM}
   printf '%s' "$password" >"$dir/password"
   chmod 600 "$dir/password"
@@ -40,7 +36,7 @@ qadmin:x:20001:
 quser:x:20002:
 qadmins:x:20100:qadmin
 G
-  cat >"$dir/smb.conf" <<C
+  cat >"$dir/smb.conf.new" <<C
 [global]
   netbios name = $name
   workgroup = PEERNET
@@ -78,7 +74,7 @@ G
   valid users = qadmin
 C
   peer_env "$dir"
-  local conf=$dir/smb.conf
+  local conf=$dir/smb.conf.new
   for user in qadmin quser; do
     printf '%s\n%s\n' "$password" "$password" | smbpasswd -c "$conf" -s -a "$user" >>"$dir/log/setup.log" 2>&1
   done
@@ -90,11 +86,26 @@ C
       [[ -n $key ]] && net -s "$conf" registry setsd_sddl "$key" "$sddl" >/dev/null
     done <"$sdfile"
   fi
+  mv "$dir/smb.conf.new" "$dir/smb.conf"
+}
+
+start() {
+  local dir=$1 address=$2 name=$3 regfile=$4 sdfile=${5:-}
+  [[ -n $nss_wrapper ]] || { echo "smb-peer: libnss_wrapper.so not found (package libnss-wrapper)" >&2; exit 1; }
+  mkdir -p "$dir"
+  dir=$(cd "$dir" && pwd)
+  # A server started before (and stopped) starts again as it was.
+  [[ -f $dir/smb.conf ]] || setup "$dir" "$address" "$name" "$regfile" "$sdfile"
+  peer_env "$dir"
+  local conf=$dir/smb.conf
+  rm -rf "$dir/run/ncalrpc"  # sockets a stopped server left behind would look ready
   smbd -s "$conf" -D
   "$dcerpcd" -s "$conf" --libexec-rpcds -D
-  # Both write their PID files once they listen; wait for them with a deadline.
-  local deadline=$((SECONDS + 20))
-  until [[ -s $dir/pid/smbd.pid && -s $dir/pid/samba-dcerpcd.pid ]]; do
+  # Ready once both have written their PID files and samba-dcerpcd has set up the pipes
+  # its helpers serve (it asks each helper first); wait for that with a deadline.
+  local deadline=$((SECONDS + 20)) np=$dir/run/ncalrpc/np
+  until [[ -s $dir/pid/smbd.pid && -s $dir/pid/samba-dcerpcd.pid && -S $np/winreg && -S $np/svcctl && -S $np/lsarpc &&
+    -S $np/samr && -S $np/srvsvc && -S $np/wkssvc ]]; do
     ((SECONDS < deadline)) || { echo "smb-peer: $name did not start (see $dir/log)" >&2; stop "$dir"; exit 1; }
     sleep 0.05
   done

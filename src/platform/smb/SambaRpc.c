@@ -1,0 +1,109 @@
+#include "platform/smb/SambaRpc.h"
+
+#include <pthread.h>
+#include <stdbool.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <talloc.h>
+#include <tevent.h>
+#include <util/data_blob.h>
+#include <core/ntstatus.h>
+#include <credentials.h>
+#include <dcerpc.h>
+#include <param.h>
+
+struct quorvane_rpc_pipe {
+  TALLOC_CTX* mem;
+  struct tevent_context* ev;
+  struct dcerpc_pipe* pipe;
+  struct ndr_interface_table table;
+};
+
+static const char* const kAuthServiceNames[] = {"host"};
+static const struct ndr_interface_string_array kAuthServices = {1, kAuthServiceNames};
+
+static pthread_once_t initOnce = PTHREAD_ONCE_INIT;
+static void InitOnce(void) { dcerpc_init(); }
+
+uint32_t quorvane_rpc_open(const char* host, const char* pipe, const char* uuid, uint16_t major, uint16_t minor,
+                           const struct quorvane_rpc_login* login, uint32_t timeoutSeconds,
+                           quorvane_rpc_pipe** result) {
+  pthread_once(&initOnce, InitOnce);
+  *result = NULL;
+  TALLOC_CTX* mem = talloc_new(NULL);
+  if (!mem) return NT_STATUS_V(NT_STATUS_NO_MEMORY);
+  struct quorvane_rpc_pipe* p = talloc_zero(mem, struct quorvane_rpc_pipe);
+  struct loadparm_context* lp = loadparm_init(mem);
+  struct cli_credentials* creds = cli_credentials_init(mem);
+  if (!p || !lp || !creds) {
+    talloc_free(mem);
+    return NT_STATUS_V(NT_STATUS_NO_MEMORY);
+  }
+  p->mem = mem;
+  p->ev = tevent_context_init(mem);
+  NTSTATUS status = GUID_from_string(uuid, &p->table.syntax_id.uuid);
+  if (!p->ev || !NT_STATUS_IS_OK(status)) {
+    talloc_free(mem);
+    return NT_STATUS_IS_OK(status) ? NT_STATUS_V(NT_STATUS_NO_MEMORY) : NT_STATUS_V(status);
+  }
+  p->table.name = talloc_strdup(mem, pipe);
+  p->table.syntax_id.if_version = (uint32_t)major | (uint32_t)minor << 16;
+  p->table.authservices = &kAuthServices;
+
+  /* NTLM only: the tool talks to machines by name or address, not to a realm. */
+  cli_credentials_set_kerberos_state(creds, CRED_USE_KERBEROS_DISABLED, CRED_SPECIFIED);
+  if (login && login->user) {
+    cli_credentials_set_domain(creds, login->domain ? login->domain : "", CRED_SPECIFIED);
+    cli_credentials_set_username(creds, login->user, CRED_SPECIFIED);
+    cli_credentials_set_password(creds, login->password ? login->password : "", CRED_SPECIFIED);
+  } else {
+    cli_credentials_set_anonymous(creds);
+  }
+  cli_credentials_set_workstation(creds, "QUORVANE", CRED_SPECIFIED);
+
+  const char* binding = talloc_asprintf(mem, "ncacn_np:%s[\\pipe\\%s]", host, pipe);
+  status = binding ? dcerpc_pipe_connect(mem, &p->pipe, binding, &p->table, creds, p->ev, lp) : NT_STATUS_NO_MEMORY;
+  if (!NT_STATUS_IS_OK(status)) {
+    talloc_free(mem);
+    return NT_STATUS_V(status);
+  }
+  dcerpc_binding_handle_set_timeout(p->pipe->binding_handle, timeoutSeconds ? timeoutSeconds : 1);
+  *result = p;
+  return 0;
+}
+
+uint32_t quorvane_rpc_call(quorvane_rpc_pipe* p, uint16_t opnum, const uint8_t* in, size_t inLength,
+                           uint8_t** out, size_t* outLength, uint32_t* fault) {
+  *out = NULL;
+  *outLength = 0;
+  *fault = 0;
+  TALLOC_CTX* tmp = talloc_new(p->mem);
+  if (!tmp) return NT_STATUS_V(NT_STATUS_NO_MEMORY);
+  uint8_t* data = NULL;
+  size_t length = 0;
+  uint32_t flags = 0;
+  p->pipe->last_fault_code = 0;
+  NTSTATUS status = dcerpc_binding_handle_raw_call(p->pipe->binding_handle, NULL, opnum, 0, in, inLength, tmp, &data,
+                                                   &length, &flags);
+  *fault = p->pipe->last_fault_code;
+  if (NT_STATUS_IS_OK(status)) {
+    *out = malloc(length ? length : 1);
+    if (*out) {
+      if (length) memcpy(*out, data, length);
+      *outLength = length;
+    } else {
+      status = NT_STATUS_NO_MEMORY;
+    }
+  }
+  talloc_free(tmp);
+  return NT_STATUS_V(status);
+}
+
+int quorvane_rpc_connected(quorvane_rpc_pipe* p) { return dcerpc_binding_handle_is_connected(p->pipe->binding_handle); }
+
+void quorvane_rpc_free(uint8_t* out) { free(out); }
+
+void quorvane_rpc_close(quorvane_rpc_pipe* p) {
+  if (p) talloc_free(p->mem);
+}

@@ -1,0 +1,44 @@
+/* Authenticated DCE/RPC pipes over SMB through Samba's client library, as plain C: the
+   Samba headers do not compile as C++. Each pipe owns its own memory and event context,
+   so different pipes may be used from different threads; one pipe from one thread at a
+   time. Results are NTSTATUS codes (0 on success). */
+#ifndef QUORVANE_PLATFORM_SMB_SAMBARPC_H
+#define QUORVANE_PLATFORM_SMB_SAMBARPC_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct quorvane_rpc_pipe quorvane_rpc_pipe;
+
+struct quorvane_rpc_login {
+  const char* domain;   /* empty: the server's own accounts */
+  const char* user;     /* NULL: an anonymous session */
+  const char* password;
+};
+
+/* Opens \PIPE\<pipe> on `host` over SMB2/3 and binds it to the interface `uuid` version
+   major.minor. A call on the pipe gives up after `timeoutSeconds`. */
+uint32_t quorvane_rpc_open(const char* host, const char* pipe, const char* uuid, uint16_t major, uint16_t minor,
+                           const struct quorvane_rpc_login* login, uint32_t timeoutSeconds,
+                           quorvane_rpc_pipe** result);
+
+/* One call: the stub input in, the stub output back in `*out` (free it with
+   quorvane_rpc_free). A DCE/RPC fault comes back as its status with *fault set. */
+uint32_t quorvane_rpc_call(quorvane_rpc_pipe* pipe, uint16_t opnum, const uint8_t* in, size_t inLength,
+                           uint8_t** out, size_t* outLength, uint32_t* fault);
+
+/* Whether the pipe's connection is still up. */
+int quorvane_rpc_connected(quorvane_rpc_pipe* pipe);
+
+void quorvane_rpc_free(uint8_t* out);
+void quorvane_rpc_close(quorvane_rpc_pipe* pipe);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

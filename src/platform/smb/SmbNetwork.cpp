@@ -1,0 +1,37 @@
+#include "platform/smb/SmbNetwork.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "platform/posix/PosixIcmp.h"
+#include "platform/posix/PosixResolver.h"
+#include "platform/smb/SmbRegistry.h"
+
+namespace platform::smb {
+
+SmbNetwork MakeSmbNetwork(SmbOptions options, LocalIdentity local) {
+  SmbNetwork smb;
+  smb.sessions = std::make_shared<SmbSessions>(std::move(options));
+  smb.network.local = local;
+  smb.network.registry = std::make_shared<SmbRegistry>(smb.sessions, local.computer);
+  smb.network.icmp = std::make_shared<posix::PosixIcmp>();
+  smb.network.resolver = std::make_shared<posix::PosixResolver>();
+  return smb;
+}
+
+LocalIdentity ThisMachineIdentity() {
+  LocalIdentity local;
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) == 0) local.computer = host;
+  local.computer = local.computer.substr(0, local.computer.find('.'));
+  std::transform(local.computer.begin(), local.computer.end(), local.computer.begin(),
+                 [](unsigned char c) { return std::toupper(c); });
+  if (const passwd* user = ::getpwuid(::getuid())) local.user = user->pw_name;
+  return local;
+}
+
+}  // namespace platform::smb
