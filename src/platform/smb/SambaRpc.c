@@ -1,7 +1,6 @@
 #include "platform/smb/SambaRpc.h"
 
 #include <pthread.h>
-#include <stdbool.h>
 #include <stdlib.h>
 #include <string.h>
 

@@ -253,11 +253,13 @@ class SilentServer {
 };
 
 TEST(SmbCallLimits, AServerThatNeverAnswersTimesOutOrIsStopped) {
-  SilentServer silent(SmbPeer::Address(2));
-  if (!silent.listening()) GTEST_SKIP() << "cannot listen on port 445 (needs root)";
   platform::smb::SmbOptions options;
   options.defaultLogin = {"", "someone", "secret"};
   auto smb = platform::smb::MakeSmbNetwork(options, {"TESTHOST", "", "tester"});
+  // Goes before the backend, so that the calls given up on end (the connections are reset)
+  // while the backend waits for them.
+  SilentServer silent(SmbPeer::Address(2));
+  if (!silent.listening()) GTEST_SKIP() << "cannot listen on port 445 (needs root)";
   HKey root;
   EXPECT_EQ(smb.network.registry->ConnectRegistry(SmbPeer::Address(2), platform::kHkeyLocalMachine, root, 200ms),
             platform::kErrorTimeout);
