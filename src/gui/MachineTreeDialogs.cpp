@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -141,8 +140,9 @@ EnumerateDomainDialog::EnumerateDomainDialog(const ProviderDomainChoice& choice,
   boxes_.domain->setFocus();
 }
 
-RefreshViaIpRangeDialog::RefreshViaIpRangeDialog(const ProviderDomainChoice& choice, QWidget* parent)
-    : QDialog(parent), boxes_(this, choice) {
+RefreshViaIpRangeDialog::RefreshViaIpRangeDialog(const ProviderDomainChoice& choice, base::Dialogs& dialogs,
+                                                 QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs), boxes_(this, choice) {
   setWindowTitle(QStringLiteral("Enumerate network from IP-Range"));
   setObjectName(QStringLiteral("TRefreshViaIPRangeForm"));
   auto* layout = new QVBoxLayout(this);
@@ -204,7 +204,7 @@ void RefreshViaIpRangeDialog::UpdateStates() {
 bool RefreshViaIpRangeDialog::AddIgnored() {
   const QString text = ToQString(ignore_->Text());
   if (!ignored_->findItems(text, Qt::MatchExactly).isEmpty()) {
-    QMessageBox::warning(this, windowTitle(), QString::fromUtf8(kDuplicateIgnoredAddress));
+    dialogs_.ShowError(kDuplicateIgnoredAddress, {});
     return false;
   }
   ignored_->addItem(text);

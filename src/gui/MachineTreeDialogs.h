@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Dialogs.h"
+
 class QComboBox;
 class QCheckBox;
 class QDateEdit;
@@ -71,6 +73,8 @@ class EnumerateDomainDialog : public QDialog {
   Q_OBJECT
  public:
   EnumerateDomainDialog(const ProviderDomainChoice& choice, QWidget* parent = nullptr);
+  QPushButton* Ok() const { return ok_; }
+  QComboBox* DomainBox() const { return boxes_.domain; }
   std::string Provider() const { return boxes_.Provider(); }
   std::string Domain() const { return boxes_.Domain(); }
 
@@ -83,7 +87,10 @@ class EnumerateDomainDialog : public QDialog {
 class RefreshViaIpRangeDialog : public QDialog {
   Q_OBJECT
  public:
-  RefreshViaIpRangeDialog(const ProviderDomainChoice& choice, QWidget* parent = nullptr);
+  // `dialogs` shows the refusal of an address listed twice.
+  RefreshViaIpRangeDialog(const ProviderDomainChoice& choice, base::Dialogs& dialogs, QWidget* parent = nullptr);
+  IpAddressEdit* IgnoreEdit() const { return ignore_; }
+  QPushButton* Ok() const { return ok_; }
   std::string Provider() const { return boxes_.Provider(); }
   std::string Domain() const { return boxes_.Domain(); }
   std::string First() const { return from_->Text(); }
@@ -94,6 +101,7 @@ class RefreshViaIpRangeDialog : public QDialog {
 
  private:
   void UpdateStates();
+  base::Dialogs& dialogs_;
   ProviderDomainBoxes boxes_;
   IpAddressEdit* from_;
   IpAddressEdit* to_;

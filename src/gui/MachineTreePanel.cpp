@@ -112,7 +112,6 @@ MachineTreePanel::MachineTreePanel(discovery::MachineTreeFrame& frame, base::Dia
       model_->Reload();
     }, Qt::QueuedConnection);
   });
-  connect(this, &QObject::destroyed, [&tree = frame_.Tree()] { tree.SetChangedHandler({}); });
 
   // Expanded and selected nodes survive a new copy; a rebuilt tree opens its domains.
   auto expanded = std::make_shared<std::set<discovery::NodeKey>>();
@@ -180,6 +179,9 @@ MachineTreePanel::MachineTreePanel(discovery::MachineTreeFrame& frame, base::Dia
   actions_.clear = Add(menu_, "&Clear", "aiClear", [this] { ClearAll(); });
   connect(view_, &QWidget::customContextMenuRequested, this, &MachineTreePanel::ShowContextMenu);
 }
+
+// The tree may outlive the panel; it must not call into it afterwards.
+MachineTreePanel::~MachineTreePanel() { frame_.Tree().SetChangedHandler({}); }
 
 QAction* MachineTreePanel::Add(QMenu* menu, const char* text, const char* name, std::function<void()> run) {
   QAction* action = menu->addAction(QString::fromUtf8(text));
@@ -280,7 +282,7 @@ void MachineTreePanel::ScanIpRange() {
   ProviderDomainChoice choice = Choice(true);
   choice.provider = choice.defaultProvider;
   choice.domain.clear();
-  RefreshViaIpRangeDialog dialog(choice, this);
+  RefreshViaIpRangeDialog dialog(choice, dialogs_, this);
   if (dialog.exec() != QDialog::Accepted) return;
   frame_.LoadIPRange(dialog.Provider(), dialog.Domain(), dialog.First(), dialog.Last(), dialog.Ignored(), options_());
 }
