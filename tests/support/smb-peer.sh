@@ -6,7 +6,8 @@
 # The server has an administrator "qadmin" (member of BUILTIN\Administrators) and a plain
 # user "quser", both with the password in DIR/password, an ADMIN$ share, and the registry
 # imported from REGFILE. Users and groups live in files of DIR read through nss_wrapper,
-# so the machine's own accounts are left alone. Needs root (smbd switches users).
+# so the machine's own accounts are left alone. Needs root (smbd switches users); the
+# registry is read as the connected user, so DIR and the folders above it must be open to all.
 set -euo pipefail
 
 nss_wrapper=$(ls /usr/lib/*/libnss_wrapper.so 2>/dev/null | head -n1 || true)

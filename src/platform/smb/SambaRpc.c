@@ -72,27 +72,48 @@ uint32_t quorvane_rpc_open(const char* host, const char* pipe, const char* uuid,
   return 0;
 }
 
+static void OnWake(struct tevent_context* ev, struct tevent_fd* fde, uint16_t flags, void* woken) {
+  (void)ev;
+  (void)fde;
+  (void)flags;
+  *(int*)woken = 1;
+}
+
 uint32_t quorvane_rpc_call(quorvane_rpc_pipe* p, uint16_t opnum, const uint8_t* in, size_t inLength,
-                           uint8_t** out, size_t* outLength, uint32_t* fault) {
+                           uint32_t timeoutMs, int wakeFd, uint8_t** out, size_t* outLength, uint32_t* fault,
+                           int* woken) {
   *out = NULL;
   *outLength = 0;
   *fault = 0;
+  *woken = 0;
   TALLOC_CTX* tmp = talloc_new(p->mem);
   if (!tmp) return NT_STATUS_V(NT_STATUS_NO_MEMORY);
-  uint8_t* data = NULL;
-  size_t length = 0;
-  uint32_t flags = 0;
   p->pipe->last_fault_code = 0;
-  NTSTATUS status = dcerpc_binding_handle_raw_call(p->pipe->binding_handle, NULL, opnum, 0, in, inLength, tmp, &data,
-                                                   &length, &flags);
-  *fault = p->pipe->last_fault_code;
-  if (NT_STATUS_IS_OK(status)) {
-    *out = malloc(length ? length : 1);
-    if (*out) {
-      if (length) memcpy(*out, data, length);
-      *outLength = length;
-    } else {
-      status = NT_STATUS_NO_MEMORY;
+  struct tevent_req* req =
+      dcerpc_binding_handle_raw_call_send(tmp, p->ev, p->pipe->binding_handle, NULL, opnum, 0, in, inLength);
+  if (!req || !tevent_req_set_endtime(req, p->ev, tevent_timeval_current_ofs(timeoutMs / 1000, timeoutMs % 1000 * 1000)) ||
+      (wakeFd >= 0 && !tevent_add_fd(p->ev, tmp, wakeFd, TEVENT_FD_READ, OnWake, woken))) {
+    talloc_free(tmp);
+    return NT_STATUS_V(NT_STATUS_NO_MEMORY);
+  }
+  while (tevent_req_is_in_progress(req) && !*woken) {
+    if (tevent_loop_once(p->ev) != 0) break;
+  }
+  NTSTATUS status = NT_STATUS_CANCELLED;
+  if (!*woken) {
+    uint8_t* data = NULL;
+    size_t length = 0;
+    uint32_t flags = 0;
+    status = dcerpc_binding_handle_raw_call_recv(req, tmp, &data, &length, &flags);
+    *fault = p->pipe->last_fault_code;
+    if (NT_STATUS_IS_OK(status)) {
+      *out = malloc(length ? length : 1);
+      if (*out) {
+        if (length) memcpy(*out, data, length);
+        *outLength = length;
+      } else {
+        status = NT_STATUS_NO_MEMORY;
+      }
     }
   }
   talloc_free(tmp);

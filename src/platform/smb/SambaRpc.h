@@ -1,7 +1,7 @@
 /* Authenticated DCE/RPC pipes over SMB through Samba's client library, as plain C: the
    Samba headers do not compile as C++. Each pipe owns its own memory and event context,
-   so different pipes may be used from different threads; one pipe from one thread at a
-   time. Results are NTSTATUS codes (0 on success). */
+   so different pipes may be used from different threads; one pipe by one thread at a
+   time (any thread). Results are NTSTATUS codes (0 on success). */
 #ifndef QUORVANE_PLATFORM_SMB_SAMBARPC_H
 #define QUORVANE_PLATFORM_SMB_SAMBARPC_H
 
@@ -26,10 +26,13 @@ uint32_t quorvane_rpc_open(const char* host, const char* pipe, const char* uuid,
                            const struct quorvane_rpc_login* login, uint32_t timeoutSeconds,
                            quorvane_rpc_pipe** result);
 
-/* One call: the stub input in, the stub output back in `*out` (free it with
-   quorvane_rpc_free). A DCE/RPC fault comes back as its status with *fault set. */
+/* One call, run on the calling thread: the stub input in, the stub output back in `*out`
+   (free it with quorvane_rpc_free). It gives up after `timeoutMs` (NT_STATUS_IO_TIMEOUT) or
+   once `wakeFd` (-1: none) becomes readable (*woken set); the pipe is not to be used again
+   after either. A DCE/RPC fault comes back as its status with *fault set. */
 uint32_t quorvane_rpc_call(quorvane_rpc_pipe* pipe, uint16_t opnum, const uint8_t* in, size_t inLength,
-                           uint8_t** out, size_t* outLength, uint32_t* fault);
+                           uint32_t timeoutMs, int wakeFd, uint8_t** out, size_t* outLength, uint32_t* fault,
+                           int* woken);
 
 /* Whether the pipe's connection is still up. */
 int quorvane_rpc_connected(quorvane_rpc_pipe* pipe);

@@ -3,12 +3,13 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr WinError kErrorNetworkUnreachable = 1231;
 constexpr int kSmbPort = 445;
+constexpr uint32_t kStatusCancelled = 0xC0000120;
 
 // Whether the machine takes a connection on the SMB port, within `timeout`. Samba's own
 // connect reports a refused connection as a lack of memory and may wait far longer than
@@ -58,7 +60,7 @@ WinError ProbeSmbPort(const std::string& address, CallTimeout timeout) {
   return result;
 }
 
-// Link threads still running, so that the backend can let them finish before it goes.
+// Opening threads still running, so that the backend can let them finish before it goes.
 std::mutex threadsMutex;
 std::condition_variable threadsEnded;
 size_t threadsRunning = 0;
@@ -66,143 +68,113 @@ size_t threadsRunning = 0;
 }  // namespace
 
 struct SmbLink::State {
-  struct Job {
-    bool open = false;
-    uint16_t opnum = 0;
-    std::vector<uint8_t> in;
-    std::vector<uint8_t> out;
-    WinError result = kRpcServerUnavailable;
-    bool done = false;
-  };
-
-  std::string address;
-  SmbLogin login;
-  rpc::RpcInterface iface{};
-  uint32_t timeoutSeconds = 1;
-  CallTimeout probeTimeout{};
-
+  // What the opening thread and the caller that waits for it share.
   std::mutex mutex;
   std::condition_variable_any changed;
-  std::deque<std::shared_ptr<Job>> jobs;
-  bool closing = false;  // given up on or released: the thread ends after its current job
-  bool broken = false;
-  quorvane_rpc_pipe* pipe = nullptr;  // only the link's thread touches it
+  bool opened = false;     // the opening thread is done
+  bool abandoned = false;  // the caller gave up waiting: the thread closes what it opened
+  WinError openResult = kRpcServerUnavailable;
 
-  void Run(Job& job) {
-    if (job.open) {
-      job.result = ProbeSmbPort(address, probeTimeout);
-      if (job.result != kErrorSuccess) return;
-      const quorvane_rpc_login samba{login.domain.c_str(), login.user.empty() ? nullptr : login.user.c_str(),
-                                     login.password.c_str()};
-      const uint32_t status =
-          quorvane_rpc_open(address.c_str(), iface.pipe, iface.uuid, iface.major, iface.minor, &samba, timeoutSeconds,
-                            &pipe);
-      job.result = OpenStatusToWinError(status);
-      return;
-    }
-    if (!pipe) return;
-    uint8_t* out = nullptr;
-    size_t length = 0;
-    uint32_t fault = 0;
-    const uint32_t status = quorvane_rpc_call(pipe, job.opnum, job.in.data(), job.in.size(), &out, &length, &fault);
-    job.result = CallStatusToWinError(status, fault);
-    if (out) job.out.assign(out, out + length);
-    quorvane_rpc_free(out);
-    if (job.result == kRpcServerUnavailable || !quorvane_rpc_connected(pipe)) {
-      std::lock_guard lock(mutex);
-      broken = true;
-    }
+  // The open pipe: used by one call at a time, under callMutex.
+  std::timed_mutex callMutex;
+  quorvane_rpc_pipe* pipe = nullptr;
+  std::atomic<bool> broken = false;
+  int wakeFd = -1;  // an eventfd a stop request writes to, waking the call in progress
+
+  ~State() {
+    quorvane_rpc_close(pipe);
+    if (wakeFd >= 0) close(wakeFd);
   }
 
-  static void Serve(const std::shared_ptr<State>& state) {
-    for (;;) {
-      std::shared_ptr<Job> job;
-      {
-        std::unique_lock lock(state->mutex);
-        state->changed.wait(lock, [&] { return state->closing || !state->jobs.empty(); });
-        if (state->closing) break;
-        job = state->jobs.front();
-      }
-      state->Run(*job);
-      {
-        std::lock_guard lock(state->mutex);
-        state->jobs.pop_front();
-        job->done = true;
-      }
-      state->changed.notify_all();
+  static void OpenPipe(const std::shared_ptr<State>& state, const std::string& address, const SmbLogin& login,
+                       const rpc::RpcInterface& iface, CallTimeout timeout) {
+    quorvane_rpc_pipe* pipe = nullptr;
+    WinError result = ProbeSmbPort(address, timeout);
+    if (result == kErrorSuccess) {
+      const quorvane_rpc_login samba{login.domain.c_str(), login.user.empty() ? nullptr : login.user.c_str(),
+                                     login.password.c_str()};
+      const auto seconds = std::max<int64_t>(1, std::chrono::ceil<std::chrono::seconds>(timeout).count());
+      result = OpenStatusToWinError(quorvane_rpc_open(address.c_str(), iface.pipe, iface.uuid, iface.major,
+                                                      iface.minor, &samba, static_cast<uint32_t>(seconds), &pipe));
     }
     {
       std::lock_guard lock(state->mutex);
-      for (auto& job : state->jobs) job->done = true;  // each keeps its result: 1722
-      state->jobs.clear();
+      if (state->abandoned) {
+        quorvane_rpc_close(pipe);
+      } else {
+        state->pipe = pipe;
+        state->openResult = result;
+      }
+      state->opened = true;
     }
     state->changed.notify_all();
-    quorvane_rpc_close(state->pipe);
-    state->pipe = nullptr;
     std::lock_guard lock(threadsMutex);
     --threadsRunning;
     threadsEnded.notify_all();
-  }
-
-  // Queues a job and waits for it; on a time-out or stop the link is given up on.
-  WinError Await(const std::shared_ptr<Job>& job, CallTimeout timeout, const std::stop_token& stop) {
-    std::unique_lock lock(mutex);
-    if (closing || broken) return kRpcServerUnavailable;
-    jobs.push_back(job);
-    changed.notify_all();
-    if (!changed.wait_for(lock, stop, timeout, [&] { return job->done; })) {
-      closing = broken = true;
-      changed.notify_all();
-      return stop.stop_requested() ? kErrorCancelled : kErrorTimeout;
-    }
-    return job->result;
   }
 };
 
 WinError SmbLink::Open(const std::string& address, const SmbLogin& login, const rpc::RpcInterface& iface,
                        CallTimeout timeout, std::stop_token stop, std::shared_ptr<SmbLink>& link) {
   auto state = std::make_shared<State>();
-  state->address = address;
-  state->login = login;
-  state->iface = iface;
-  state->probeTimeout = timeout;
-  state->timeoutSeconds =
-      static_cast<uint32_t>(std::max<int64_t>(1, std::chrono::ceil<std::chrono::seconds>(timeout).count()));
-  // The thread holds the state, so it may outlive a link that was given up on.
+  state->wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (state->wakeFd < 0) return kErrorTooManyOpenFiles;
   {
     std::lock_guard lock(threadsMutex);
     ++threadsRunning;
   }
-  std::thread(State::Serve, state).detach();
-  auto job = std::make_shared<State::Job>();
-  job->open = true;
-  const WinError error = state->Await(job, timeout, stop);
-  if (error != kErrorSuccess) {
-    std::lock_guard lock(state->mutex);
-    state->closing = true;
-    state->changed.notify_all();
-    return error;
+  // The thread holds the state, so it may outlive a caller that gave up on it.
+  std::thread(State::OpenPipe, state, address, login, iface, timeout).detach();
+  std::unique_lock lock(state->mutex);
+  if (!state->changed.wait_for(lock, stop, timeout, [&] { return state->opened; })) {
+    state->abandoned = true;
+    return stop.stop_requested() ? kErrorCancelled : kErrorTimeout;
   }
+  if (state->openResult != kErrorSuccess) return state->openResult;
+  lock.unlock();
   link.reset(new SmbLink(std::move(state)));
   return kErrorSuccess;
 }
 
-SmbLink::~SmbLink() {
-  std::lock_guard lock(state_->mutex);
-  state_->closing = true;
-  state_->changed.notify_all();
-}
+SmbLink::~SmbLink() = default;
 
 WinError SmbLink::Call(uint16_t opnum, const std::vector<uint8_t>& in, std::vector<uint8_t>& out, CallTimeout timeout,
                        std::stop_token stop) {
-  lastUsed_ = std::chrono::steady_clock::now();
-  auto job = std::make_shared<State::Job>();
-  job->opnum = opnum;
-  job->in = in;
-  const WinError error = state_->Await(job, timeout, stop);
-  if (error == kErrorSuccess) out = std::move(job->out);
-  lastUsed_ = std::chrono::steady_clock::now();
-  return error;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + timeout;
+  // Another caller's call comes first; wait for it as long as this call may take.
+  std::unique_lock lock(state_->callMutex, std::defer_lock);
+  while (!lock.try_lock_for(std::chrono::milliseconds(10))) {
+    if (stop.stop_requested()) return kErrorCancelled;
+    if (Clock::now() >= deadline) return kErrorTimeout;
+  }
+  if (state_->broken) return kRpcServerUnavailable;
+  lastUsed_ = Clock::now();
+  uint64_t pending = 0;
+  while (read(state_->wakeFd, &pending, sizeof pending) > 0) {
+  }
+  const int wakeFd = state_->wakeFd;
+  std::stop_callback wake(stop, [wakeFd] {
+    const uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(wakeFd, &one, sizeof one);
+  });
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  uint8_t* data = nullptr;
+  size_t length = 0;
+  uint32_t fault = 0;
+  int woken = 0;
+  const uint32_t status =
+      quorvane_rpc_call(state_->pipe, opnum, in.data(), in.size(), static_cast<uint32_t>(std::max<int64_t>(left, 1)),
+                        wakeFd, &data, &length, &fault, &woken);
+  if (data) out.assign(data, data + length);
+  quorvane_rpc_free(data);
+  lastUsed_ = Clock::now();
+  WinError result = woken || status == kStatusCancelled ? kErrorCancelled : CallStatusToWinError(status, fault);
+  if (result == kErrorCancelled || result == kErrorTimeout || result == kRpcServerUnavailable ||
+      !quorvane_rpc_connected(state_->pipe)) {
+    state_->broken = true;  // a call given up on leaves the pipe in no known state
+  }
+  return result;
 }
 
 void SmbLink::AwaitClosed(std::chrono::milliseconds bound) {
@@ -210,9 +182,6 @@ void SmbLink::AwaitClosed(std::chrono::milliseconds bound) {
   threadsEnded.wait_for(lock, bound, [] { return threadsRunning == 0; });
 }
 
-bool SmbLink::Usable() const {
-  std::lock_guard lock(state_->mutex);
-  return !state_->closing && !state_->broken;
-}
+bool SmbLink::Usable() const { return !state_->broken; }
 
 }  // namespace platform::smb

@@ -1,8 +1,9 @@
 #pragma once
-// One authenticated RPC pipe to one machine over SMB, served by a thread of its own so
-// that a caller can give up on a call (its time-out passed, a stop was requested) without
-// waiting for the network. A link given up on is broken: later calls fail at once with
-// 1722, and its thread closes the pipe and ends once Samba returns.
+// One authenticated RPC pipe to one machine over SMB. Calls run on the caller's thread, one
+// at a time, and give up at their time-out or on a stop request; the pipe is then broken and
+// later calls fail at once with 1722. Opening runs on a thread of its own, so that a caller
+// can give up on a machine that does not answer without waiting for it; that thread closes
+// what it opened late.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -39,7 +40,7 @@ class SmbLink {
                 std::stop_token stop);
   // False once a call was given up on or the connection dropped.
   bool Usable() const;
-  // Waits up to `bound` for every link thread of the process to have closed its pipe and ended.
+  // Waits up to `bound` for every opening thread of the process to have ended.
   static void AwaitClosed(std::chrono::milliseconds bound);
   std::chrono::steady_clock::time_point LastUsed() const { return lastUsed_.load(); }
 

@@ -12,8 +12,8 @@ SmbSessions::SmbSessions(SmbOptions options) : options_(std::move(options)) {
 SmbSessions::~SmbSessions() {
   idleCloser_.request_stop();
   idleCloser_.join();
-  links_.clear();
-  // Closing a pipe that answers takes a moment; one that hangs is left to its thread.
+  links_.clear();  // closes their pipes
+  // An opening still under way (a machine slow to answer) is given a moment to end.
   SmbLink::AwaitClosed(std::chrono::seconds(2));
 }
 
