@@ -25,9 +25,20 @@ static const struct ndr_interface_string_array kAuthServices = {1, kAuthServiceN
 static pthread_once_t initOnce = PTHREAD_ONCE_INIT;
 static void InitOnce(void) { dcerpc_init(); }
 
-uint32_t quorvane_rpc_open(const char* host, const char* pipe, const char* uuid, uint16_t major, uint16_t minor,
-                           const struct quorvane_rpc_login* login, uint32_t timeoutSeconds,
-                           quorvane_rpc_pipe** result) {
+/* Samba's libraries keep state of their own between calls (talloc stack frames above all)
+   and are not to be entered by two threads at once. Every entry below holds this lock; it
+   is let go while an event loop waits for the network, so pipes to different machines
+   still wait side by side. */
+static pthread_mutex_t sambaLock = PTHREAD_MUTEX_INITIALIZER;
+
+static void TraceWait(enum tevent_trace_point point, void* unused) {
+  (void)unused;
+  if (point == TEVENT_TRACE_BEFORE_WAIT) pthread_mutex_unlock(&sambaLock);
+  if (point == TEVENT_TRACE_AFTER_WAIT) pthread_mutex_lock(&sambaLock);
+}
+
+static uint32_t Open(const char* host, const char* pipe, const char* uuid, uint16_t major, uint16_t minor,
+                     const struct quorvane_rpc_login* login, uint32_t timeoutSeconds, quorvane_rpc_pipe** result) {
   pthread_once(&initOnce, InitOnce);
   *result = NULL;
   TALLOC_CTX* mem = talloc_new(NULL);
@@ -41,6 +52,7 @@ uint32_t quorvane_rpc_open(const char* host, const char* pipe, const char* uuid,
   }
   p->mem = mem;
   p->ev = tevent_context_init(mem);
+  if (p->ev) tevent_set_trace_callback(p->ev, TraceWait, NULL);
   NTSTATUS status = GUID_from_string(uuid, &p->table.syntax_id.uuid);
   if (!p->ev || !NT_STATUS_IS_OK(status)) {
     talloc_free(mem);
@@ -79,9 +91,8 @@ static void OnWake(struct tevent_context* ev, struct tevent_fd* fde, uint16_t fl
   *(int*)woken = 1;
 }
 
-uint32_t quorvane_rpc_call(quorvane_rpc_pipe* p, uint16_t opnum, const uint8_t* in, size_t inLength,
-                           uint32_t timeoutMs, int wakeFd, uint8_t** out, size_t* outLength, uint32_t* fault,
-                           int* woken) {
+static uint32_t Call(quorvane_rpc_pipe* p, uint16_t opnum, const uint8_t* in, size_t inLength, uint32_t timeoutMs,
+                     int wakeFd, uint8_t** out, size_t* outLength, uint32_t* fault, int* woken) {
   *out = NULL;
   *outLength = 0;
   *fault = 0;
@@ -120,10 +131,36 @@ uint32_t quorvane_rpc_call(quorvane_rpc_pipe* p, uint16_t opnum, const uint8_t* 
   return NT_STATUS_V(status);
 }
 
-int quorvane_rpc_connected(quorvane_rpc_pipe* p) { return dcerpc_binding_handle_is_connected(p->pipe->binding_handle); }
+uint32_t quorvane_rpc_open(const char* host, const char* pipe, const char* uuid, uint16_t major, uint16_t minor,
+                           const struct quorvane_rpc_login* login, uint32_t timeoutSeconds,
+                           quorvane_rpc_pipe** result) {
+  pthread_mutex_lock(&sambaLock);
+  const uint32_t status = Open(host, pipe, uuid, major, minor, login, timeoutSeconds, result);
+  pthread_mutex_unlock(&sambaLock);
+  return status;
+}
+
+uint32_t quorvane_rpc_call(quorvane_rpc_pipe* p, uint16_t opnum, const uint8_t* in, size_t inLength,
+                           uint32_t timeoutMs, int wakeFd, uint8_t** out, size_t* outLength, uint32_t* fault,
+                           int* woken) {
+  pthread_mutex_lock(&sambaLock);
+  const uint32_t status = Call(p, opnum, in, inLength, timeoutMs, wakeFd, out, outLength, fault, woken);
+  pthread_mutex_unlock(&sambaLock);
+  return status;
+}
+
+int quorvane_rpc_connected(quorvane_rpc_pipe* p) {
+  pthread_mutex_lock(&sambaLock);
+  const int connected = dcerpc_binding_handle_is_connected(p->pipe->binding_handle);
+  pthread_mutex_unlock(&sambaLock);
+  return connected;
+}
 
 void quorvane_rpc_free(uint8_t* out) { free(out); }
 
 void quorvane_rpc_close(quorvane_rpc_pipe* p) {
-  if (p) talloc_free(p->mem);
+  if (!p) return;
+  pthread_mutex_lock(&sambaLock);
+  talloc_free(p->mem);
+  pthread_mutex_unlock(&sambaLock);
 }

@@ -1,7 +1,8 @@
 /* Authenticated DCE/RPC pipes over SMB through Samba's client library, as plain C: the
-   Samba headers do not compile as C++. Each pipe owns its own memory and event context,
-   so different pipes may be used from different threads; one pipe by one thread at a
-   time (any thread). Results are NTSTATUS codes (0 on success). */
+   Samba headers do not compile as C++. Each pipe owns its own memory and event context;
+   Samba itself is entered by one thread at a time, but pipes to different machines wait
+   for the network side by side. One pipe is used by one thread at a time (any thread).
+   Results are NTSTATUS codes (0 on success). */
 #ifndef QUORVANE_PLATFORM_SMB_SAMBARPC_H
 #define QUORVANE_PLATFORM_SMB_SAMBARPC_H
 

@@ -140,6 +140,29 @@ TEST_F(SmbRegistryTest, ServesTheKeysAndValuesOfItsRegFile) {
   EXPECT_EQ(registry.CloseKey(root), 0u);
 }
 
+TEST_F(SmbRegistryTest, SessionsOfSeveralThreadsWalkSideBySide) {
+  // Each thread has a backend, and so a session, of its own: Samba is entered from all.
+  auto first = Network(SmbPeer::kAdmin);
+  HKey root, key;
+  ASSERT_EQ(first.network.registry->ConnectRegistry("PEER", platform::kHkeyLocalMachine, root, 10s), 0u);
+  ASSERT_EQ(first.network.registry->OpenKey(root, kTestKey, platform::kKeyRead, key), 0u);
+  const std::string expected = Dump(*first.network.registry, key, kTestKey);
+  std::vector<std::future<std::string>> walks;
+  for (int i = 0; i < 4; ++i) {
+    walks.push_back(std::async(std::launch::async, [&] {
+      auto smb = Network(SmbPeer::kAdmin);
+      HKey threadRoot, threadKey;
+      if (smb.network.registry->ConnectRegistry("PEER", platform::kHkeyLocalMachine, threadRoot, 10s) ||
+          smb.network.registry->OpenKey(threadRoot, kTestKey, platform::kKeyRead, threadKey))
+        return std::string("<no connection>");
+      std::string all;
+      for (int walk = 0; walk < 3; ++walk) all += Dump(*smb.network.registry, threadKey, kTestKey);
+      return all;
+    }));
+  }
+  for (auto& walk : walks) EXPECT_EQ(walk.get(), expected + expected + expected);
+}
+
 TEST_F(SmbRegistryTest, AnswersWindowsCodesForWhatFails) {
   const std::string noServer = SmbPeer::Address(1);
   const struct {
