@@ -75,8 +75,10 @@ struct SmbLink::State {
   bool abandoned = false;  // the caller gave up waiting: the thread closes what it opened
   WinError openResult = kRpcServerUnavailable;
 
-  // The open pipe: used by one call at a time, under callMutex.
-  std::timed_mutex callMutex;
+  // The open pipe: used by one call at a time, the one that set `calling`.
+  std::mutex callMutex;
+  std::condition_variable_any callDone;
+  bool calling = false;
   quorvane_rpc_pipe* pipe = nullptr;
   std::atomic<bool> broken = false;
   int wakeFd = -1;  // an eventfd a stop request writes to, waking the call in progress
@@ -143,11 +145,22 @@ WinError SmbLink::Call(uint16_t opnum, const std::vector<uint8_t>& in, std::vect
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + timeout;
   // Another caller's call comes first; wait for it as long as this call may take.
-  std::unique_lock lock(state_->callMutex, std::defer_lock);
-  while (!lock.try_lock_for(std::chrono::milliseconds(10))) {
-    if (stop.stop_requested()) return kErrorCancelled;
-    if (Clock::now() >= deadline) return kErrorTimeout;
+  {
+    std::unique_lock lock(state_->callMutex);
+    if (!state_->callDone.wait_until(lock, stop, deadline, [&] { return !state_->calling; }))
+      return stop.stop_requested() ? kErrorCancelled : kErrorTimeout;
+    state_->calling = true;
   }
+  struct Release {
+    State& state;
+    ~Release() {
+      {
+        std::lock_guard lock(state.callMutex);
+        state.calling = false;
+      }
+      state.callDone.notify_one();
+    }
+  } release{*state_};
   if (state_->broken) return kRpcServerUnavailable;
   lastUsed_ = Clock::now();
   uint64_t pending = 0;
