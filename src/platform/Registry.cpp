@@ -48,4 +48,11 @@ HKey PredefinedKeyFromName(std::string_view name) {
   return HKey{};
 }
 
+WinError Registry::EnumValueName(HKey key, uint32_t index, std::string& name) {
+  RegValue value;
+  const WinError error = EnumValue(key, index, value);
+  if (error == kErrorSuccess) name = std::move(value.name);
+  return error;
+}
+
 }  // namespace platform

@@ -113,6 +113,9 @@ class Registry {
   virtual WinError EnumKey(HKey key, uint32_t index, std::string& name) = 0;
   // RegEnumValue: the value at `index`; 259 past the last.
   virtual WinError EnumValue(HKey key, uint32_t index, RegValue& value) = 0;
+  // RegEnumValue without a data buffer: only the name of the value at `index`, which a
+  // walk matching names reads for every value. By default through EnumValue.
+  virtual WinError EnumValueName(HKey key, uint32_t index, std::string& name);
   virtual WinError QueryInfoKey(HKey key, RegKeyInfo& info) = 0;
   // RegQueryValueEx: type and data of a named value (empty name: the default value);
   // 2 when it does not exist. The size is data.bytes.size().

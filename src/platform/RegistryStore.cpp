@@ -39,8 +39,16 @@ WinError OpenParent(const RegKey& base, std::string_view path, RegKey& parent, s
 
 }  // namespace
 
+WinError RegistryKey::EnumValueName(uint32_t index, std::string& name) {
+  RegValue value;
+  const WinError error = EnumValue(index, value);
+  if (error == kErrorSuccess) name = std::move(value.name);
+  return error;
+}
+
 WinError OpenKey(const RegKey& base, std::string_view path, RegKey& out) {
   if (!base) return kErrorInvalidHandle;
+  if (!path.empty() && path.find('\\') == std::string_view::npos) return base->OpenSubKey(path, out);  // the walks' case
   std::vector<std::string_view> parts;
   if (!SplitPath(path, parts)) return kErrorBadPathname;
   RegKey key = base;

@@ -55,6 +55,8 @@ class RegistryKey {
   virtual WinError EnumSubKey(uint32_t index, std::string& name) = 0;
   // kErrorNoMoreItems past the last value.
   virtual WinError EnumValue(uint32_t index, RegValue& value) = 0;
+  // The name of the value at `index` alone; by default through EnumValue.
+  virtual WinError EnumValueName(uint32_t index, std::string& name);
   virtual WinError QueryInfo(RegKeyInfo& info) = 0;
   // kErrorFileNotFound when there is no such value.
   virtual WinError QueryValue(std::string_view name, RegValue& value) = 0;

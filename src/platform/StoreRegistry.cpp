@@ -21,6 +21,7 @@ class FixedTop final : public RegistryMachine {
     generation = 0;
     return top_;
   }
+  uint64_t Generation() override { return 0; }
 
  private:
   const RegKey top_;
@@ -33,6 +34,12 @@ WinError RegistryMachine::Change(const std::function<WinError(const RegKey& top)
 }
 
 WinError RegistryMachine::Reach(Call /*call*/, CallTimeout /*timeout*/) { return kErrorSuccess; }
+
+uint64_t RegistryMachine::Generation() {
+  uint64_t generation = 0;
+  Top(generation);
+  return generation;
+}
 
 StoreRegistry::StoreRegistry(RegKey top, std::string computerName)
     : StoreRegistry(std::make_shared<FixedTop>(std::move(top)), std::move(computerName)) {}
@@ -60,18 +67,19 @@ WinError StoreRegistry::Resolve(HKey handle, Entry& entry) {
     // The predefined roots are the local computer's, reached without a connection.
     entry = Entry{};
     entry.machine = local_;
-    entry.path = RootPath(handle);
-    if (entry.path.empty()) return kErrorInvalidHandle;
+    entry.path = std::make_shared<const std::string>(RootPath(handle));
+    if (entry.path->empty()) return kErrorInvalidHandle;
   } else {
     auto found = handles_.Get(handle.value);
     if (!found) return kErrorInvalidHandle;
     entry = std::move(*found);
+    if (entry.key && entry.machine->Generation() == entry.generation) return kErrorSuccess;
   }
   uint64_t generation = 0;
   const RegKey top = entry.machine->Top(generation);
   if (entry.key && generation == entry.generation) return kErrorSuccess;
   // The store was replaced since this handle was opened: find its key again.
-  if (const WinError error = platform::OpenKey(top, entry.path, entry.key)) {
+  if (const WinError error = platform::OpenKey(top, *entry.path, entry.key)) {
     return error == kErrorFileNotFound && !root ? kErrorKeyDeleted : error;
   }
   entry.generation = generation;
@@ -100,11 +108,11 @@ WinError StoreRegistry::ConnectRegistry(std::string_view machine, HKey root, HKe
   // As on Windows, another machine's registry offers these two roots only.
   if (root != kHkeyLocalMachine && root != kHkeyUsers) return kErrorInvalidHandle;
   Entry entry;
-  entry.path = std::string(PredefinedKeyName(root));
+  entry.path = std::make_shared<const std::string>(PredefinedKeyName(root));
   entry.timeout = timeout;
   if (const WinError error = ConnectMachine(machine, timeout, entry.machine)) return error;
   const RegKey top = entry.machine->Top(entry.generation);
-  if (const WinError error = platform::OpenKey(top, entry.path, entry.key)) return error;
+  if (const WinError error = platform::OpenKey(top, *entry.path, entry.key)) return error;
   result = Issue(std::move(entry));
   return kErrorSuccess;
 }
@@ -116,7 +124,7 @@ WinError StoreRegistry::OpenKey(HKey parent, std::string_view subKey, RegSam acc
   RegKey key;
   if (const WinError error = platform::OpenKey(entry.key, subKey, key)) return error;
   entry.key = std::move(key);
-  entry.path = Join(entry.path, subKey);
+  entry.path = std::make_shared<const std::string>(Join(*entry.path, subKey));
   entry.access = access;
   result = Issue(std::move(entry));
   return kErrorSuccess;
@@ -128,9 +136,9 @@ WinError StoreRegistry::CreateKey(HKey parent, std::string_view subKey, RegSam a
   result = HKey{};
   Entry entry;
   if (const WinError error = Use(parent, RegistryMachine::Call::kWrite, kKeyCreateSubKey, entry)) return error;
-  const std::string path = Join(entry.path, subKey);
+  const std::string path = Join(*entry.path, subKey);
   bool isNew = false;
-  if (path != entry.path) {
+  if (path != *entry.path) {
     // The key is made from the top of the store as it is when the change runs, which may
     // be newer than the one the parent was found in.
     RegKey key;
@@ -138,7 +146,7 @@ WinError StoreRegistry::CreateKey(HKey parent, std::string_view subKey, RegSam a
         [&](const RegKey& top) { return platform::CreateKey(top, path, key, isNew); }, entry.generation);
     if (error) return error;
     entry.key = std::move(key);
-    entry.path = path;
+    entry.path = std::make_shared<const std::string>(path);
   }
   if (created != nullptr) *created = isNew;
   entry.access = access;
@@ -150,7 +158,7 @@ WinError StoreRegistry::DeleteKey(HKey parent, std::string_view subKey) {
   Entry entry;
   if (const WinError error = Use(parent, RegistryMachine::Call::kWrite, 0, entry)) return error;
   if (subKey.empty()) return kErrorInvalidParameter;
-  const std::string path = Join(entry.path, subKey);
+  const std::string path = Join(*entry.path, subKey);
   uint64_t generation = 0;
   return entry.machine->Change([&](const RegKey& top) { return platform::DeleteKey(top, path); }, generation);
 }
@@ -172,6 +180,12 @@ WinError StoreRegistry::EnumValue(HKey key, uint32_t index, RegValue& value) {
   if (const WinError error = entry.key->EnumValue(index, value)) return error;
   value.data = StoredToAnsi(value.data);
   return kErrorSuccess;
+}
+
+WinError StoreRegistry::EnumValueName(HKey key, uint32_t index, std::string& name) {
+  Entry entry;
+  if (const WinError error = Use(key, RegistryMachine::Call::kEnum, kKeyQueryValue, entry)) return error;
+  return entry.key->EnumValueName(index, name);
 }
 
 WinError StoreRegistry::QueryInfoKey(HKey key, RegKeyInfo& info) {
@@ -197,7 +211,7 @@ WinError StoreRegistry::SetValue(HKey key, std::string_view valueName, const Reg
   return entry.machine->Change(
       [&](const RegKey& top) {
         RegKey target;
-        const WinError error = platform::OpenKey(top, entry.path, target);
+        const WinError error = platform::OpenKey(top, *entry.path, target);
         if (error == kErrorFileNotFound) return kErrorKeyDeleted;
         return error ? error : target->SetValue(value);
       },

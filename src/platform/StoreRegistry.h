@@ -31,6 +31,9 @@ class RegistryMachine {
 
   // The store's top key now, and a number that changes whenever the top is replaced.
   virtual RegKey Top(uint64_t& generation) = 0;
+  // That number alone; by default through Top. A machine that can read it more cheaply
+  // says so: every call on a handle checks it.
+  virtual uint64_t Generation();
   // Runs a change against the top key; `generation` tells which top that was. By default
   // the change runs on Top().
   virtual WinError Change(const std::function<WinError(const RegKey& top)>& change, uint64_t& generation);
@@ -54,6 +57,7 @@ class StoreRegistry : public Registry {
   WinError CloseKey(HKey key) override;
   WinError EnumKey(HKey key, uint32_t index, std::string& name) override;
   WinError EnumValue(HKey key, uint32_t index, RegValue& value) override;
+  WinError EnumValueName(HKey key, uint32_t index, std::string& name) override;
   WinError QueryInfoKey(HKey key, RegKeyInfo& info) override;
   WinError QueryValue(HKey key, std::string_view valueName, RegData& data) override;
   WinError SetValue(HKey key, std::string_view valueName, const RegData& data) override;
@@ -77,7 +81,9 @@ class StoreRegistry : public Registry {
  private:
   struct Entry {
     std::shared_ptr<RegistryMachine> machine;
-    std::string path;  // from the top: "HKEY_CURRENT_USER\Software\Quorvane"
+    // From the top: "HKEY_CURRENT_USER\Software\Quorvane". Shared, so that the copy each
+    // call takes of its handle's entry copies no text.
+    std::shared_ptr<const std::string> path;
     RegKey key;        // null until opened in the top of `generation`
     uint64_t generation = 0;
     RegSam access = kKeyAllAccess;

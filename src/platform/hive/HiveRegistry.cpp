@@ -53,14 +53,32 @@ int CompareWithFold(std::string_view name, std::string_view fold) {
   return name.size() == fold.size() ? 0 : (name.size() < fold.size() ? -1 : 1);
 }
 
+// Where a name starts in its record: hivex's "struct length" of a key or value is this
+// plus the name's length as stored.
+constexpr size_t kKeyNameOffset = 0x50;
+constexpr size_t kValueNameOffset = 0x18;
+
 // A name hivex returns, taken by its length so that a NUL inside it is kept; nullopt when
-// the hive's bytes do not give a name.
+// the hive's bytes do not give a name. hivex's length call converts the name a second
+// time, so it is asked only when the text is not plainly the whole name: an ASCII text as
+// long as the stored name (one byte a character) holds no NUL.
 template <typename Handle>
 std::optional<std::string> ReadName(hive_h* hive, Handle item, char* (*name)(hive_h*, Handle),
-                                    size_t (*length)(hive_h*, Handle)) {
+                                    size_t (*length)(hive_h*, Handle), size_t (*record)(hive_h*, Handle),
+                                    size_t nameOffset) {
   const Malloced<char> text(name(hive, item));
   if (!text) return std::nullopt;
+  const std::string_view shown(text.get());
+  if (IsAscii(shown) && record(hive, item) == nameOffset + shown.size()) return std::string(shown);
   return std::string(text.get(), length(hive, item));
+}
+
+std::optional<std::string> KeyName(hive_h* hive, hive_node_h node) {
+  return ReadName(hive, node, hivex_node_name, hivex_node_name_len, hivex_node_struct_length, kKeyNameOffset);
+}
+
+std::optional<std::string> ValueName(hive_h* hive, hive_value_h value) {
+  return ReadName(hive, value, hivex_value_key, hivex_value_key_len, hivex_value_struct_length, kValueNameOffset);
 }
 
 }  // namespace
@@ -92,10 +110,11 @@ struct HiveRegistry::State {
   // The subkey list of `node`, read on first use and kept. Call with `mutex` held.
   const List& ListOf(hive_node_h node) {
     static const List kEmpty;
-    if (const auto it = lists.find(node); it != lists.end()) return it->second;
+    // Most keys have no subkeys: they are answered from their own record, without a list.
     errno = 0;
     const size_t expected = hivex_node_nr_children(handle, node);
-    if (expected == 0 && errno == 0) return kEmpty;  // most keys: nothing worth keeping
+    if (expected == 0 && errno == 0) return kEmpty;
+    if (const auto it = lists.find(node); it != lists.end()) return it->second;
     List& list = lists[node];
     list.first = static_cast<uint32_t>(children.size());
     const Malloced<hive_node_h> raw(hivex_node_children(handle, node));
@@ -110,8 +129,17 @@ struct HiveRegistry::State {
     return list;
   }
 
-  // The subkey of `list` called `name` (without regard to case), or 0.
-  hive_node_h Find(const List& list, std::string_view name) const {
+  // The subkey of `list` called `name` (without regard to case), or 0. `next` is the
+  // position after the last subkey found: a walk opens the subkeys in the order it listed
+  // them, so the name is most often there, spelt as listed.
+  hive_node_h Find(const List& list, std::string_view name, uint32_t& next) const {
+    if (next < list.count) {
+      const Child& guess = children[list.first + next];
+      if (guess.node != 0 && NameOf(guess) == name) {
+        ++next;
+        return guess.node;
+      }
+    }
     const std::string fold = RegNameFold(name);
     const auto begin = order.begin() + list.first;
     const auto end = begin + list.count;
@@ -121,7 +149,9 @@ struct HiveRegistry::State {
     });
     if (it == end) return 0;
     const Child& child = children[list.first + *it];
-    return child.node != 0 && CompareWithFold(NameOf(child), fold) == 0 ? child.node : 0;
+    if (child.node == 0 || CompareWithFold(NameOf(child), fold) != 0) return 0;
+    next = *it + 1;
+    return child.node;
   }
 
   std::mutex mutex;  // every hivex call and every cache below
@@ -140,7 +170,7 @@ struct HiveRegistry::State {
     Child child;
     child.nameAt = static_cast<uint32_t>(names.size());
     if (!Claim(node)) return child;
-    const auto name = ReadName(handle, node, hivex_node_name, hivex_node_name_len);
+    const auto name = KeyName(handle, node);
     if (!name) return child;
     names += *name;
     child.nameLength = static_cast<uint32_t>(name->size());
@@ -159,13 +189,14 @@ struct HiveRegistry::State {
     bool ascii = true;
     for (uint32_t i = 0; i < list.count && ascii; ++i) ascii = IsAscii(NameOf(entries[i]));
     if (ascii) {
-      std::stable_sort(begin, end, [&](uint32_t a, uint32_t b) {
+      const auto less = [&](uint32_t a, uint32_t b) {
         if ((entries[a].node == 0) != (entries[b].node == 0)) return entries[b].node == 0;
         const auto x = NameOf(entries[a]), y = NameOf(entries[b]);
         return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
           return static_cast<unsigned char>(AsciiUpper(p)) < static_cast<unsigned char>(AsciiUpper(q));
         });
-      });
+      };
+      if (!std::is_sorted(begin, end, less)) std::stable_sort(begin, end, less);
       return;
     }
     std::vector<std::string> folds(list.count);
@@ -197,7 +228,7 @@ class HiveKey final : public RegistryKey {
     hive_node_h child = 0;
     {
       std::lock_guard guard(state_->mutex);
-      child = state_->Find(state_->ListOf(node_), name);
+      child = state_->Find(List(), name, nextChild_);
     }
     if (child == 0) return kErrorFileNotFound;
     out = std::make_shared<HiveKey>(state_, child);
@@ -214,7 +245,7 @@ class HiveKey final : public RegistryKey {
 
   WinError EnumSubKey(uint32_t index, std::string& name) override {
     std::lock_guard guard(state_->mutex);
-    const auto& list = state_->ListOf(node_);
+    const auto& list = List();
     if (index >= list.count) return kErrorNoMoreItems;
     const auto& child = state_->children[list.first + index];
     if (child.node == 0) {
@@ -232,22 +263,29 @@ class HiveKey final : public RegistryKey {
     return ReadValue(values_[index], value);
   }
 
+  WinError EnumValueName(uint32_t index, std::string& name) override {
+    std::lock_guard guard(state_->mutex);
+    LoadValues();
+    if (index >= values_.size()) return kErrorNoMoreItems;
+    if (!values_[index].name) return kErrorBadDb;
+    name = *values_[index].name;
+    return kErrorSuccess;
+  }
+
   WinError QueryInfo(RegKeyInfo& info) override {
     std::lock_guard guard(state_->mutex);
     LoadValues();
-    const auto& list = state_->ListOf(node_);
+    const auto& list = List();
     info = RegKeyInfo{};
     info.subKeys = list.count;
     info.maxSubKeyLen = list.maxNameLength;
     info.values = static_cast<uint32_t>(values_.size());
-    for (const hive_value_h handle : values_) {
-      if (handle == 0) continue;
-      errno = 0;
-      const size_t nameLength = hivex_value_key_len(state_->handle, handle);
-      if (errno == 0) info.maxValueNameLen = std::max(info.maxValueNameLen, static_cast<uint32_t>(nameLength));
+    for (const auto& entry : values_) {
+      if (!entry.name) continue;
+      info.maxValueNameLen = std::max(info.maxValueNameLen, static_cast<uint32_t>(entry.name->size()));
       uint32_t type = 0;
       size_t length = 0;
-      if (hivex_value_type(state_->handle, handle, TypeStorage(type), &length) == 0) {
+      if (hivex_value_type(state_->handle, entry.handle, TypeStorage(type), &length) == 0) {
         info.maxValueLen = std::max(info.maxValueLen, static_cast<uint32_t>(length));
       }
     }
@@ -257,10 +295,8 @@ class HiveKey final : public RegistryKey {
   WinError QueryValue(std::string_view name, RegValue& value) override {
     std::lock_guard guard(state_->mutex);
     LoadValues();
-    for (const hive_value_h handle : values_) {
-      if (handle == 0) continue;
-      const auto key = ReadName(state_->handle, handle, hivex_value_key, hivex_value_key_len);
-      if (key && RegNameEquals(*key, name)) return ReadValue(handle, value);
+    for (const auto& entry : values_) {
+      if (entry.name && RegNameEquals(*entry.name, name)) return ReadValue(entry, value);
     }
     return kErrorFileNotFound;
   }
@@ -269,30 +305,39 @@ class HiveKey final : public RegistryKey {
   WinError DeleteValue(std::string_view /*name*/) override { return kErrorAccessDenied; }
 
  private:
-  // The value list, read on first use (guarded by the state's mutex). An unreadable list
-  // is one unreadable value.
+  struct ValueEntry {
+    hive_value_h handle = 0;
+    std::optional<std::string> name;  // none when it cannot be read
+  };
+
+  // The subkey list, kept by the hive; found once per key object.
+  const State::List& List() {
+    if (list_ == nullptr) list_ = &state_->ListOf(node_);
+    return *list_;
+  }
+
+  // The value list with the values' names, read on first use (guarded by the state's
+  // mutex). An unreadable list is one unreadable value.
   void LoadValues() {
     if (valuesLoaded_) return;
     valuesLoaded_ = true;
     const Malloced<hive_value_h> raw(hivex_node_values(state_->handle, node_));
     if (!raw) {
-      values_.assign(1, 0);
+      values_.emplace_back();
       return;
     }
-    for (const hive_value_h* p = raw.get(); *p != 0; ++p) values_.push_back(*p);
+    for (const hive_value_h* p = raw.get(); *p != 0; ++p) values_.push_back(ValueEntry{*p, ValueName(state_->handle, *p)});
   }
 
   // On kErrorBadDb the value's name is kept when it could be read.
-  WinError ReadValue(hive_value_h handle, RegValue& value) const {
+  WinError ReadValue(const ValueEntry& entry, RegValue& value) const {
     value.name.clear();
     value.data = RegData{};
-    if (handle == 0) return kErrorBadDb;
-    auto name = ReadName(state_->handle, handle, hivex_value_key, hivex_value_key_len);
-    if (!name) return kErrorBadDb;
-    value.name = std::move(*name);
+    if (!entry.name) return kErrorBadDb;
+    value.name = *entry.name;
     uint32_t type = 0;
     size_t length = 0;
-    const Malloced<char> data(hivex_value_value(state_->handle, handle, TypeStorage(type), &length));
+    const Malloced<char> data(hivex_value_value(state_->handle, entry.handle, TypeStorage(type), &length));
     if (!data) return kErrorBadDb;
     value.data.type = type;
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.get());
@@ -302,8 +347,10 @@ class HiveKey final : public RegistryKey {
 
   const std::shared_ptr<State> state_;
   const hive_node_h node_;
+  const State::List* list_ = nullptr;
+  uint32_t nextChild_ = 0;  // where the next subkey opened is looked for first
   bool valuesLoaded_ = false;
-  std::vector<hive_value_h> values_;  // in the hive's order; 0 for an unreadable list
+  std::vector<ValueEntry> values_;  // in the hive's order
 };
 
 }  // namespace
@@ -314,7 +361,7 @@ HiveRegistry::HiveRegistry(std::shared_ptr<State> state) : state_(std::move(stat
 
 std::string HiveRegistry::RootName() const {
   std::lock_guard guard(state_->mutex);
-  return ReadName(state_->handle, hivex_root(state_->handle), hivex_node_name, hivex_node_name_len).value_or("");
+  return KeyName(state_->handle, hivex_root(state_->handle)).value_or("");
 }
 
 HiveRegistry HiveRegistry::Open(const std::filesystem::path& path) {

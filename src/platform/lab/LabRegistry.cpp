@@ -30,6 +30,7 @@ class LabMachineRegistry final : public RegistryMachine {
     generation = current;
     return top;
   }
+  uint64_t Generation() override { return LabWorld::RegistryGeneration(machine_); }
   WinError Change(const std::function<WinError(const RegKey& top)>& change, uint64_t& generation) override {
     uint32_t current = 0;
     const RegKey top = world_->WritableRegistryRoot(machine_, current);

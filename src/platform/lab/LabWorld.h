@@ -42,7 +42,7 @@ class LabWorld {
     std::shared_ptr<const LoadedRegistry> registry;
     RegKey registryRoot;
     bool registryShared = false;  // other machines read the same store
-    uint32_t registryGeneration = 0;
+    std::atomic<uint32_t> registryGeneration{0};  // written under `mutex`, read without it
   };
 
   LabWorld(LabModel model, const LabRegistries& registries, Clock& clock);
@@ -95,6 +95,8 @@ class LabWorld {
   // The machine's registry store as it is now, and a version number that changes when a
   // write gave the machine a private copy.
   RegKey RegistryRoot(const Machine& machine, uint32_t& generation) const;
+  // That version number alone, without the lock: every registry call checks it.
+  static uint32_t RegistryGeneration(const Machine& machine) { return machine.registryGeneration.load(); }
   // The store for a write: first gives the machine a private copy when it shares one.
   RegKey WritableRegistryRoot(Machine& machine, uint32_t& generation) const;
   // Where the local computer keeps HKEY_CURRENT_USER: HKEY_USERS\<SID of local.user> when
