@@ -53,7 +53,7 @@ void AltCredentialsEditor::SetDescription(tables::Bookmark row, std::string_view
 }
 
 bool AltCredentialsEditor::Ok() {
-  if (store_.Save()) return true;
+  if (store_.SaveKeepingOtherChanges()) return true;
   ShowFailedSave(dialogs_, base::LastErrorText() + "\r");
   return false;
 }

@@ -31,7 +31,7 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
   std::vector<std::string> lines;
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return lines;
-  std::istringstream in(base::ReadWholeFile(file));
+  std::istringstream in(base::ReadWholeFile(file, {platform::kMiB, "a window placement file"}));
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(std::move(line));

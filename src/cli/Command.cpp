@@ -178,20 +178,22 @@ int RunCommand(const Command& command, const Args& args, Io& io) {
     return command.run(list, io);
   } catch (const UsageError& e) {
     return Usage(io, e.what());
+  } catch (const std::exception& e) {
+    // A fault no command foresaw still ends with one line, not an abort.
+    return Usage(io, std::string("failed: ") + e.what());
   }
 }
 
-}  // namespace
-
-void RegisterCommand(Command command) {
-  auto& commands = Registry();
-  commands.push_back(std::move(command));
-  std::ranges::sort(commands, {}, &Command::name);
+// What a command printed must have arrived: a full disk or a closed pipe is a failure.
+int CheckOutput(Io& io, int code) {
+  if (io.out.flush()) return code;
+  const std::string why = io.outProblem ? io.outProblem() : std::string();
+  io.err << kProgram << ": cannot write standard output" << (why.empty() ? "" : ": " + why) << "\n";
+  return kExitUsage;
 }
 
-const std::vector<Command>& Commands() { return Registry(); }
-
-int RunCli(const Args& given, Io& io) {
+// The command line taken apart and run: the command's exit code.
+int Dispatch(const Args& given, Io& io) {
   // "--data-dir DIR" or "--data-dir=DIR", before or after the command's name.
   Args args;
   for (auto a = given.begin(); a != given.end(); ++a) {
@@ -219,5 +221,17 @@ int RunCli(const Args& given, Io& io) {
   return RunCommand(*command, Args(args.begin() + static_cast<std::ptrdiff_t>(WordCount(command->name)), args.end()),
                     io);
 }
+
+}  // namespace
+
+void RegisterCommand(Command command) {
+  auto& commands = Registry();
+  commands.push_back(std::move(command));
+  std::ranges::sort(commands, {}, &Command::name);
+}
+
+const std::vector<Command>& Commands() { return Registry(); }
+
+int RunCli(const Args& args, Io& io) { return CheckOutput(io, Dispatch(args, io)); }
 
 }  // namespace cli

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Utf8Text.h"
+#include "cli/Command.h"
 #include "cli/VisibleText.h"
 #include "queue/ServiceInstallTable.h"
 #include "scan/ScanOutcome.h"
@@ -19,8 +20,6 @@
 namespace cli {
 
 namespace {
-
-using TextRow = std::vector<std::string>;
 
 // The result tables begin with their ID; what the program writes leaves it out.
 constexpr size_t kFirstField = 1;
@@ -42,27 +41,80 @@ std::vector<TextRow> TextRows(const tables::DataTable& table) {
   return rows;
 }
 
-void WriteCsvLine(std::ostream& out, const TextRow& values) {
-  for (size_t i = 0; i < values.size(); ++i) out << (i ? "," : "") << tables::CsvField(values[i]);
+void WriteCsvLine(std::ostream& out, const TextRow& values, CsvCells cells) {
+  for (size_t i = 0; i < values.size(); ++i)
+    out << (i ? "," : "")
+        << tables::CsvField(cells == CsvCells::ForSpreadsheets ? tables::SpreadsheetSafe(values[i]) : values[i]);
   out << "\r\n";
 }
 
-}  // namespace
-
-void WriteTableCsv(std::ostream& out, const tables::DataTable& table) {
-  WriteCsvLine(out, FieldNames(table));
-  for (const TextRow& row : TextRows(table)) WriteCsvLine(out, row);
-}
-
-void WriteTableJson(std::ostream& out, const tables::DataTable& table) {
-  const TextRow names = FieldNames(table);
+void WriteJsonObjects(std::ostream& out, const TextRow& names, const std::vector<TextRow>& rows) {
   nlohmann::ordered_json array = nlohmann::ordered_json::array();
-  for (const TextRow& row : TextRows(table)) {
+  for (const TextRow& row : rows) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (size_t i = 0; i < row.size(); ++i) object[names[i]] = row[i];
     array.push_back(std::move(object));
   }
   out << array.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+}
+
+}  // namespace
+
+void WriteColumns(std::ostream& out, const std::vector<TextRow>& lines) {
+  if (lines.empty()) return;
+  std::vector<size_t> widths(lines.front().size(), 0);
+  for (const TextRow& line : lines)
+    for (size_t i = 0; i < line.size() && i < widths.size(); ++i) widths[i] = std::max(widths[i], base::Utf8Length(line[i]));
+  constexpr size_t kGap = 2;
+  for (const TextRow& line : lines) {
+    std::string text;
+    for (size_t i = 0; i < line.size(); ++i) {
+      text += line[i];
+      if (i + 1 < line.size()) text.append(widths[i] - base::Utf8Length(line[i]) + kGap, ' ');
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    out << text << "\n";
+  }
+}
+
+void WriteRecords(std::ostream& out, RecordFormat format, const TextRow& names, const std::vector<TextRow>& rows,
+                  CsvCells cells) {
+  switch (format) {
+    case RecordFormat::Table: {
+      std::vector<TextRow> lines{names};
+      for (const TextRow& row : rows) {
+        TextRow line;
+        for (const std::string& value : row) line.push_back(VisibleText(value));
+        lines.push_back(std::move(line));
+      }
+      WriteColumns(out, lines);
+      return;
+    }
+    case RecordFormat::Csv:
+      WriteCsvLine(out, names, CsvCells::Exact);
+      for (const TextRow& row : rows) WriteCsvLine(out, row, cells);
+      return;
+    case RecordFormat::Json:
+      WriteJsonObjects(out, names, rows);
+      return;
+  }
+}
+
+RecordFormat FormatOf(const ArgList& args, RecordFormat fallback) {
+  const auto given = args.Option("--format");
+  if (!given) return fallback;
+  if (*given == "table") return RecordFormat::Table;
+  if (*given == "csv") return RecordFormat::Csv;
+  if (*given == "json") return RecordFormat::Json;
+  throw UsageError("--format must be table, csv or json, not '" + VisibleText(*given) + "'");
+}
+
+void WriteTableCsv(std::ostream& out, const tables::DataTable& table) {
+  WriteRecords(out, RecordFormat::Csv, FieldNames(table), TextRows(table), CsvCells::ForSpreadsheets);
+}
+
+void WriteTableJson(std::ostream& out, const tables::DataTable& table) {
+  WriteJsonObjects(out, FieldNames(table), TextRows(table));
 }
 
 std::vector<MachineStatus> FinalStatuses(const tables::DataTable& machineQueue, const tables::DataTable& failedComputers,
@@ -123,19 +175,7 @@ void WriteResultsTable(std::ostream& out, const tables::DataTable& results, cons
     }
   }
 
-  std::vector<size_t> widths(lines.front().size(), 0);
-  for (const TextRow& line : lines)
-    for (size_t i = 0; i < line.size(); ++i) widths[i] = std::max(widths[i], base::Utf8Length(line[i]));
-  constexpr size_t kGap = 2;
-  for (const TextRow& line : lines) {
-    std::string text;
-    for (size_t i = 0; i < line.size(); ++i) {
-      text += line[i];
-      if (i + 1 < line.size()) text.append(widths[i] - base::Utf8Length(line[i]) + kGap, ' ');
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    out << text << "\n";
-  }
+  WriteColumns(out, lines);
 }
 
 }  // namespace cli

@@ -8,6 +8,7 @@
 namespace {
 
 tables::TableFileTypeRegistration mqd{{".mqd", "Machine Queue Data", &queue::ServiceInstallLayout}};
-tables::TableFileTypeRegistration acr{{".acr", "Alternate Credentials", &queue::AltCredentialsLayout}};
+tables::TableFileTypeRegistration acr{
+    {".acr", "Alternate Credentials", &queue::AltCredentialsLayout, base::FileAccess::OwnerOnly}};
 
 }  // namespace

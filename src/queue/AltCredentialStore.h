@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "queue/AltCredentialKey.h"
 #include "queue/AltCredentialTable.h"
@@ -43,6 +44,11 @@ class AltCredentialStore {
   // Writes the whole list, sealing the passwords still in the Base64 form (in the list too).
   // False when the file cannot be written; the old file then stays as it was.
   bool Save();
+  // Save for a list edited since Load while another program (a command line beside the
+  // desktop program) may have changed the file. Under the file's lock, what that program
+  // did since Load is kept: its new or changed rows join the list unless the list has a row
+  // of that domain, and rows it removed go where the list still holds them unchanged.
+  bool SaveKeepingOtherChanges();
 
   // The stored form of a password: sealed when possible, else the Base64 form.
   std::string StoredPassword(std::string_view clear);
@@ -55,6 +61,7 @@ class AltCredentialStore {
  private:
   std::filesystem::path file_;
   tables::DataTable table_;
+  std::vector<tables::Row> loaded_;  // the rows as the file held them at Load or the last save
   AltCredentialKey key_;
 };
 

@@ -94,7 +94,7 @@ std::vector<ListViewLine> LoadListViewFile(const std::filesystem::path& path) {
     throw ListViewFileError(ListViewFileError::Kind::Missing, base::Format(kListViewFileMissing, name.c_str()));
   std::string data;
   try {
-    data = base::ReadWholeFile(path);
+    data = base::ReadWholeFile(path, kListViewFileLimit);
   } catch (const base::FileIoError& e) {
     throw ListViewFileError(ListViewFileError::Kind::Other, path.string() + ": " + e.what());
   }

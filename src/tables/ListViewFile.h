@@ -10,9 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/FileIo.h"
+
 namespace tables {
 
 inline constexpr std::string_view kListViewSignature = "LVF";
+inline constexpr base::InputLimit kListViewFileLimit{256 * platform::kMiB, "a list view file"};
 inline constexpr char kListViewIoErrorTitle[] = "I/O Error";
 inline constexpr char kListViewFileMissing[] = "File \"%s\" does not exist!";
 inline constexpr char kNotAListViewFile[] = "\"%s\" is not a ListView file!";

@@ -25,6 +25,12 @@ std::string CsvField(std::string_view text, char delimiter) {
   return quoted;
 }
 
+std::string SpreadsheetSafe(std::string_view text) {
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+    return "'" + std::string(text);
+  return std::string(text);
+}
+
 void WriteCsv(std::ostream& out, const std::vector<Field>& fields, const std::vector<Row>& rows,
               const CsvOptions& options) {
   std::string line;

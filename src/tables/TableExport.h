@@ -38,4 +38,8 @@ void WriteJson(std::ostream& out, const std::vector<ListViewLine>& lines);
 // One CSV field as written: quoted only when it must be.
 std::string CsvField(std::string_view text, char delimiter = ',');
 
+// A value as a spreadsheet should show it: one it would run as a formula (beginning with
+// =, +, -, @, a tab or a carriage return) behind an apostrophe, which makes it text.
+std::string SpreadsheetSafe(std::string_view text);
+
 }  // namespace tables

@@ -432,7 +432,7 @@ std::string SerializeTableFile(const std::vector<Field>& fields, const std::vect
 
 TableFileContents ReadTableFile(const std::filesystem::path& path, const std::vector<Field>* fields) {
   try {
-    return ParseTableFile(base::ReadWholeFile(path), fields);
+    return ParseTableFile(base::ReadWholeFile(path, kTableFileLimit), fields);
   } catch (const TableFileError& e) {
     throw TableFileError(path, e.Problem());
   } catch (const base::FileIoError& e) {
@@ -444,7 +444,7 @@ TableFileContents ReadTableFile(const std::filesystem::path& path, const std::ve
 
 void LoadTableFile(DataTable& table, const std::filesystem::path& path) {
   try {
-    const std::string data = base::ReadWholeFile(path);
+    const std::string data = base::ReadWholeFile(path, kTableFileLimit);
     TableFileContents contents =
         ParseTableFile(data, &table.Fields(), [&](int percent) { table.ReportProgress(percent, BulkKind::Load); });
     table.AppendLoaded(std::move(contents.rows));

@@ -26,6 +26,8 @@ class DataTable;
 inline constexpr std::string_view kTableFileSignature = "TPF0";
 inline constexpr int32_t kTableFileVersion = 251;
 inline constexpr char kUnknownFieldType[] = "Unknown field type (%s)";
+// Far above any list the program keeps, far below what would exhaust memory.
+inline constexpr base::InputLimit kTableFileLimit{512 * platform::kMiB, "a table file"};
 
 // The value tags of the stream.
 enum class StreamTag : uint8_t {

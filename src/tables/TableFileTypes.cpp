@@ -1,5 +1,6 @@
 #include "tables/TableFileTypes.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 
@@ -44,6 +45,17 @@ const TableFileType* FindTableFileType(const std::filesystem::path& path) {
   std::lock_guard lock(r.mutex);
   for (const TableFileType& type : r.types)
     if (type.extension == extension) return &type;
+  return nullptr;
+}
+
+const TableFileType* FindTableFileTypeByFields(const std::vector<Field>& fields) {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  for (const TableFileType& type : r.types) {
+    const std::vector<Field> own = type.layout().fields;
+    if (std::ranges::equal(own, fields, [](const Field& a, const Field& b) { return base::EqualsIgnoreCase(a.name, b.name); }))
+      return &type;
+  }
   return nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/FileIo.h"
 #include "tables/FieldValue.h"
 
 namespace tables {
@@ -19,6 +20,7 @@ struct TableFileType {
   std::string extension;    // with the dot, lower case: ".sif"
   std::string description;  // as the file dialogs name it: "Status Information"
   TableLayout (*layout)() = nullptr;
+  base::FileAccess access = base::FileAccess::Keep;  // OwnerOnly for files that hold secrets, and what is made of them
 };
 
 void RegisterTableFileType(TableFileType type);
@@ -26,6 +28,9 @@ void RegisterTableFileType(TableFileType type);
 std::vector<TableFileType> TableFileTypes();
 // The type of this file by its extension (any letter case); nullptr when none.
 const TableFileType* FindTableFileType(const std::filesystem::path& path);
+// The type whose layout has these fields, by name in order (any letter case): what a table
+// file holds, whatever its name says; nullptr when none.
+const TableFileType* FindTableFileTypeByFields(const std::vector<Field>& fields);
 
 struct TableFileTypeRegistration {
   explicit TableFileTypeRegistration(TableFileType type) { RegisterTableFileType(std::move(type)); }

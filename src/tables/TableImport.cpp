@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Utf8Text.h"
+#include "platform/InputFile.h"
 #include "platform/Utf.h"
 #include "tables/TableFile.h"
 
@@ -69,7 +70,7 @@ std::vector<CsvRecord> SplitCsv(std::string_view text, char delimiter) {
 size_t ColumnOf(const std::vector<Field>& fields, std::string_view name) {
   for (size_t i = 0; i < fields.size(); ++i)
     if (base::EqualsIgnoreCase(fields[i].name, name)) return i;
-  throw TableFileError("the table has no field \"" + std::string(name) + "\"");
+  throw TableFileError("the table has no field \"" + platform::ClippedText(name) + "\"");
 }
 
 Row BuildRow(const std::vector<Field>& fields, const std::vector<Value>& values) {
@@ -78,7 +79,7 @@ Row BuildRow(const std::vector<Field>& fields, const std::vector<Value>& values)
 }
 
 std::string BadValue(const std::string& where, const Field& field, std::string_view text) {
-  return where + ", field \"" + field.name + "\": \"" + std::string(text) + "\" is not a valid " +
+  return where + ", field \"" + field.name + "\": \"" + platform::ClippedText(text) + "\" is not a valid " +
          std::string(FieldTypeName(field.type)) + " value";
 }
 
@@ -92,7 +93,7 @@ std::vector<Row> ParseCsvRows(std::string_view text, const std::vector<Field>& f
   for (const std::string& name : records[0].values) {
     const size_t column = ColumnOf(fields, name);
     if (std::ranges::find(columns, column) != columns.end())
-      throw TableFileError("the header names the field \"" + name + "\" twice");
+      throw TableFileError("the header names the field \"" + platform::ClippedText(name) + "\" twice");
     columns.push_back(column);
   }
   std::vector<Row> rows;
@@ -120,7 +121,10 @@ std::vector<Row> ParseJsonRows(std::string_view text, const std::vector<Field>& 
   try {
     document = json::parse(text);
   } catch (const json::exception& e) {
-    throw TableFileError(std::string("not valid JSON: ") + e.what());
+    // Without the parser's own tag ("[json.exception.parse_error.101] ").
+    std::string what = e.what();
+    if (const size_t cut = what.find("] "); what.starts_with("[json.") && cut != std::string::npos) what.erase(0, cut + 2);
+    throw TableFileError("not valid JSON: " + platform::ClippedText(what, 200));
   }
   if (!document.is_array()) throw TableFileError("the JSON text is not an array of rows");
   std::vector<Row> rows;

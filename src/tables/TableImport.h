@@ -6,10 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "base/FileIo.h"
+
 #include "tables/FieldValue.h"
 #include "tables/Row.h"
 
 namespace tables {
+
+inline constexpr base::InputLimit kImportTextLimit{512 * platform::kMiB, "a CSV or JSON file"};
 
 // Both throw TableFileError (without a file name) saying which line or row is wrong.
 std::vector<Row> ParseCsvRows(std::string_view text, const std::vector<Field>& fields, char delimiter = ',');

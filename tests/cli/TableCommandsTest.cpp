@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
+#include "queue/AltCredentialTable.h"
 #include "support/TestSupport.h"
 #include "tables/DataTable.h"
 #include "tables/ListViewFile.h"
@@ -64,6 +66,17 @@ TEST(ShowCommand, UnreadableFileExitsTwoWithOneLineNamingIt) {
   EXPECT_EQ(RunCliProcess({"show", (dir / "r.sif").string(), "--format", "xml"}).exitCode, 2);
 }
 
+TEST(ShowCommand, PrintsAlignedColumnsForPeople) {
+  TempDir dir;
+  WriteResults(dir / "r.sif");
+  const auto table = RunCliProcess({"show", (dir / "r.sif").string(), "--format", "table"});
+  EXPECT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_EQ(table.out,
+            "ID  MachineName  DomainName  Status                  RegKey  RegKeyValue  RegKeyValueData\n"
+            "1   PC1          CORP        Windows XP" + std::string(35, ' ') + "BCDFG-HJKMP-QRTVW-XY234-6789B\n"
+            "2   PC2                      Ping failed, \"timeout\"\n");
+}
+
 TEST(ConvertCommand, TableFileToCsvAndJsonAndBack) {
   TempDir dir;
   WriteResults(dir / "r.sif");
@@ -83,6 +96,63 @@ TEST(ConvertCommand, TableFileToCsvAndJsonAndBack) {
   ASSERT_EQ(failed.RowCount(), 1u);
   EXPECT_EQ(failed.First().Text(tables::failed_computers::Action), "SCANPRODUCTKEYS");
   EXPECT_EQ(failed.First().Id(), 1);
+}
+
+// A file named for one table but holding another's rows converts by what it holds.
+TEST(ConvertCommand, TheFileKindComesFromTheFieldsItHolds) {
+  TempDir dir;
+  WriteResults(dir / "results-named.fcl");
+  const auto run = RunCliProcess({"convert", (dir / "results-named.fcl").string(), (dir / "r.csv").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(testsupport::ReadFile(dir / "r.csv")
+                  .starts_with("ID,MachineName,DomainName,Status,RegKey,RegKeyValue,RegKeyValueData\r\n"
+                               "1,PC1,CORP,Windows XP,,,BCDFG-HJKMP-QRTVW-XY234-6789B\r\n"));
+}
+
+// Credentials stay the owner's in every form; a link is written through and keeps the mode
+// of the file it names; an output that is the input is refused.
+TEST(ConvertCommand, WritesOneWayWhateverTheOutputIs) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  tables::DataTable credentials(queue::AltCredentialsLayout());
+  credentials.Append({{queue::kAltDomainField, "LAB"}, {queue::kAltUserNameField, "admin"}});
+  tables::SaveTableFile(credentials, dir / "c.acr");
+  testsupport::WriteFile(dir / "old.acr", "");
+  fs::permissions(dir / "old.acr", fs::perms(0644));
+  ASSERT_EQ(RunCliProcess({"convert", (dir / "c.acr").string(), (dir / "c.csv").string()}).exitCode, 0);
+  ASSERT_EQ(RunCliProcess({"convert", (dir / "c.csv").string(), (dir / "old.acr").string()}).exitCode, 0);
+  for (const char* name : {"c.csv", "old.acr"})
+    EXPECT_EQ(fs::status(dir / name).permissions(), fs::perms(0600)) << name;
+
+  WriteResults(dir / "r.sif");
+  testsupport::WriteFile(dir / "target.csv", "");
+  fs::permissions(dir / "target.csv", fs::perms(0640));
+  fs::create_symlink("target.csv", dir / "link.csv");
+  ASSERT_EQ(RunCliProcess({"convert", (dir / "r.sif").string(), (dir / "link.csv").string()}).exitCode, 0);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.csv"));
+  EXPECT_EQ(fs::status(dir / "target.csv").permissions(), fs::perms(0640));
+  EXPECT_TRUE(testsupport::ReadFile(dir / "target.csv").starts_with("ID,MachineName"));
+
+  fs::create_symlink("r.sif", dir / "self.csv");
+  const auto self = RunCliProcess({"convert", (dir / "r.sif").string(), (dir / "self.csv").string()});
+  EXPECT_EQ(self.exitCode, 2);
+  EXPECT_NE(self.err.find("the same file as"), std::string::npos) << self.err;
+}
+
+// What is wrong with the input, said briefly: a long header is cut, JSON errors name the
+// place without the parser's own tags.
+TEST(ConvertCommand, MessagesAboutBadTextAreShort) {
+  TempDir dir;
+  testsupport::WriteFile(dir / "long.csv", std::string(1 << 20, 'x') + "\r\n");
+  testsupport::WriteFile(dir / "bad.json", "[{\"MachineName\": }]");
+  const auto header = RunCliProcess({"convert", (dir / "long.csv").string(), (dir / "o.sif").string()});
+  EXPECT_EQ(header.exitCode, 2);
+  EXPECT_LT(header.err.size(), 300u);
+  EXPECT_NE(header.err.find("more bytes)"), std::string::npos) << header.err.substr(0, 300);
+  const auto json = RunCliProcess({"convert", (dir / "bad.json").string(), (dir / "o.sif").string()});
+  EXPECT_EQ(json.exitCode, 2);
+  EXPECT_NE(json.err.find("not valid JSON: parse error at line 1, column 18"), std::string::npos) << json.err;
+  EXPECT_EQ(json.err.find("json.exception"), std::string::npos) << json.err;
 }
 
 TEST(ConvertCommand, BadInputExitsTwoAndWritesNothing) {

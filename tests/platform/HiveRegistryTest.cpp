@@ -135,8 +135,8 @@ TEST_F(HiveTest, RefusesFilesThatAreNotHivesAndHivesLibhivexRefuses) {
   for (const auto& [file, reason] :
        {std::pair{dir_ / "junk", "not a registry hive file"},
         std::pair{dir_ / "damaged", "a damaged registry hive that libhivex refuses"},
-        std::pair{dir_ / "folder", "cannot be opened: not a regular file"},
-        std::pair{dir_ / "missing", "cannot be opened: No such file or directory"}}) {
+        std::pair{dir_ / "folder", "this is a folder, not a file"},
+        std::pair{dir_ / "missing", "the file does not exist"}}) {
     try {
       HiveRegistry::Open(file);
       ADD_FAILURE() << file;

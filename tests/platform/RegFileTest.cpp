@@ -168,7 +168,7 @@ TEST(RegFileReader, LoadingABadFileLeavesTheStoreAsItWas) {
     LoadRegFile(dir / "missing.reg", store.Root());
     ADD_FAILURE() << "a missing file loaded";
   } catch (const RegFileError& error) {
-    EXPECT_NE(std::string(error.what()).find("missing.reg: cannot be opened: No such file"), std::string::npos);
+    EXPECT_NE(std::string(error.what()).find("missing.reg: the file does not exist"), std::string::npos);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -189,6 +190,47 @@ TEST_F(AltCredentialStoreTest, LookupsWhileTheListIsEdited) {
   done = true;
   readers.clear();
   EXPECT_EQ(misses, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop program's list, edited since it was loaded, saved after a command line
+// changed the file: neither loses the other's change.
+TEST_F(AltCredentialStoreTest, SavingAnEditedListKeepsWhatAnotherProgramChangedMeanwhile) {
+  {
+    auto first = MakeStore();
+    Add(first, "KEEP", "k", "k-1");
+    Add(first, "GONE", "g", "g-1");
+    Add(first, "CHANGED", "c", "c-1");
+    ASSERT_TRUE(first.Save());
+  }
+  auto window = MakeStore();
+  ASSERT_TRUE(window.Load());
+  {
+    auto commandLine = MakeStore();
+    ASSERT_TRUE(commandLine.Load());
+    Add(commandLine, "ADDED", "a", "a-1");
+    auto& table = commandLine.Table();
+    for (const tables::Row& row : table.Rows()) {
+      if (row.Text(table.FieldIndex("Domain")) == "GONE") table.Delete(row.GetBookmark());
+      if (row.Text(table.FieldIndex("Domain")) == "CHANGED") table.Update(row.GetBookmark(), {{"UserName", "c2"}});
+    }
+    ASSERT_TRUE(commandLine.Save());
+  }
+  Add(window, "MINE", "m", "m-1");
+  ASSERT_TRUE(window.SaveKeepingOtherChanges()) << base::LastErrorText();
+
+  auto after = MakeStore();
+  ASSERT_TRUE(after.Load());
+  std::vector<std::string> rows;
+  for (const tables::Row& row : after.Table().Rows())
+    rows.push_back(std::string(row.Text(after.Table().FieldIndex("Domain"))) + "/" +
+                   std::string(row.Text(after.Table().FieldIndex("UserName"))));
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::string>{"ADDED/a", "CHANGED/c2", "KEEP/k", "MINE/m"}));
+  EXPECT_EQ(Password(after, "ADDED"), "a-1");
 }
 
 }  // namespace

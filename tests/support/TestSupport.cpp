@@ -70,9 +70,11 @@ fs::path DemoLabDir() { return QUORVANE_DEMO_LAB_DIR; }
 
 constexpr unsigned kCliDeadlineSeconds = 60;
 
-ProcessResult RunCliProcess(const std::vector<std::string>& args) {
+ProcessResult RunCliProcess(const std::vector<std::string>& args, const fs::path& stdoutFile, const std::string& input) {
   TempDir dir;
-  const fs::path outPath = dir / "out", errPath = dir / "err";
+  const fs::path outPath = stdoutFile.empty() ? dir / "out" : stdoutFile, errPath = dir / "err";
+  const fs::path inPath = input.empty() ? fs::path("/dev/null") : dir / "in";
+  if (!input.empty()) WriteFile(inPath, input);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -82,7 +84,7 @@ ProcessResult RunCliProcess(const std::vector<std::string>& args) {
     std::vector<std::string> copy = args;
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (!freopen("/dev/null", "r", stdin) || !freopen(outPath.c_str(), "w", stdout) ||
+    if (!freopen(inPath.c_str(), "r", stdin) || !freopen(outPath.c_str(), "w", stdout) ||
         !freopen(errPath.c_str(), "w", stderr))
       _exit(127);
     alarm(kCliDeadlineSeconds);  // outlives the exec: a run that hangs is ended
@@ -93,7 +95,7 @@ ProcessResult RunCliProcess(const std::vector<std::string>& args) {
   waitpid(pid, &status, 0);
   ProcessResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = ReadFile(outPath);
+  if (stdoutFile.empty()) result.out = ReadFile(outPath);
   result.err = ReadFile(errPath);
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
     result.err += "[ended by the test: still running after " + std::to_string(kCliDeadlineSeconds) + " s]\n";

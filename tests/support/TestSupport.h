@@ -37,8 +37,10 @@ struct ProcessResult {
   std::string out;
   std::string err;
 };
-// Runs the built quorvane-cli with these arguments and no standard input. A run still
-// going after a minute is ended, and its `err` says so.
-ProcessResult RunCliProcess(const std::vector<std::string>& args);
+// Runs the built quorvane-cli with these arguments and `input` as standard input (none
+// when empty). A run still going after a minute is ended, and its `err` says so. With
+// `stdoutFile` (such as /dev/full) standard output goes there and `out` stays empty.
+ProcessResult RunCliProcess(const std::vector<std::string>& args, const std::filesystem::path& stdoutFile = {},
+                            const std::string& input = {});
 
 }  // namespace testsupport

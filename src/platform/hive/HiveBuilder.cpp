@@ -1,14 +1,13 @@
 #include "platform/hive/HiveBuilder.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/OutputFile.h"
 #include "platform/RegName.h"
 #include "platform/Utf.h"
 #include "platform/WinError.h"
@@ -364,16 +363,12 @@ class Writer {
 HiveCounts BuildHive(const RegKey& source, const std::filesystem::path& path, const std::string& rootName) {
   Writer writer(path.string());
   const auto bytes = writer.Write(source, rootName);
-  auto temporary = path;
-  temporary += ".tmp" + std::to_string(::getpid());
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  std::error_code error;
-  if (out) std::filesystem::rename(temporary, path, error);
-  if (!out || error) {
-    std::filesystem::remove(temporary, error);
-    throw HiveError(path.string() + ": cannot be written");
+  try {
+    AtomicFileWriter out(path);
+    out.Stream().write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.Commit();
+  } catch (const FileError& e) {
+    throw HiveError(path.string() + ": cannot be written: " + e.what());
   }
   return writer.Counts();
 }

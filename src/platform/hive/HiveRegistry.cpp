@@ -366,10 +366,12 @@ std::string HiveRegistry::RootName() const {
 
 HiveRegistry HiveRegistry::Open(const std::filesystem::path& path) {
   const auto fail = [&](const std::string& reason) { return HiveError(path.string() + ": " + reason); };
+  try {
+    CheckInputFile(path, kHiveFileLimit);  // a folder, device, pipe, link loop or giant is no hive
+  } catch (const FileError& e) {
+    throw fail(e.what());
+  }
   std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (error) throw fail("cannot be opened: " + std::string(std::strerror(error.value())));
-  if (!std::filesystem::is_regular_file(status)) throw fail("cannot be opened: not a regular file");
   const auto size = std::filesystem::file_size(path, error);
   char magic[4] = {};
   std::ifstream in(path, std::ios::binary);

@@ -16,9 +16,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/InputFile.h"
 #include "platform/RegistryStore.h"
 
 namespace platform {
+
+// Windows keeps a hive below 2 GiB; the ones the program reads are far smaller.
+inline constexpr InputLimit kHiveFileLimit{1024 * kMiB, "a hive file"};
 
 class HiveError : public std::runtime_error {
  public:

@@ -9,8 +9,10 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/InputFile.h"
 #include "platform/NetEnum.h"
 #include "platform/Registry.h"
+#include "platform/hive/HiveRegistry.h"
 #include "platform/lab/LabError.h"
 
 namespace platform::lab {
@@ -424,8 +426,14 @@ class LabParser {
     const std::string file = c_.Text(value, key);
     if (file.empty()) c_.Fail(key, "must name a file");
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(c_.labDir() / file, ec))
+    const auto path = c_.labDir() / file;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
       c_.Fail(key, Quote(file) + " does not exist in the lab folder");
+    try {
+      CheckInputFile(path, kHiveFileLimit);  // the larger of the two kinds it may be
+    } catch (const FileError& e) {
+      c_.Fail(key, Quote(file) + ": " + e.what());
+    }
     return file;
   }
 
@@ -578,15 +586,20 @@ LabModel ParseLabJson(std::string_view text, const std::string& fileName, const 
 
 LabModel ReadLabJson(const std::filesystem::path& labDir) {
   const auto path = labDir / "lab.json";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::error_code ec;
-    const bool isDir = std::filesystem::is_directory(labDir, ec);
-    throw LabError(path.string(), "", isDir ? "cannot be read (a lab folder holds a lab.json)" : "no such lab folder");
+  std::error_code ec;
+  if (!std::filesystem::is_directory(labDir, ec)) {
+    const bool there = std::filesystem::exists(std::filesystem::symlink_status(labDir, ec));
+    throw LabError(path.string(), "", there ? "the lab is not a folder" : "no such lab folder");
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseLabJson(text.str(), path.string(), labDir);
+  std::string text;
+  try {
+    text = ReadInputFile(path, kLabJsonLimit);
+  } catch (const FileError& e) {
+    std::string why = e.what();
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) why = "a lab folder holds a lab.json";
+    throw LabError(path.string(), "", "cannot be read (" + why + ")");
+  }
+  return ParseLabJson(text, path.string(), labDir);
 }
 
 }  // namespace platform::lab

@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/InputFile.h"
 #include "platform/lab/LabModel.h"
 
 namespace platform::lab {
+
+inline constexpr InputLimit kLabJsonLimit{16 * kMiB, "a lab.json"};
 
 // `labDir` is the folder holding lab.json; registry files are checked to exist there.
 LabModel ReadLabJson(const std::filesystem::path& labDir);

@@ -335,12 +335,13 @@ void ApplyRegFile(const RegFileContent& content, const RegKey& root) {
 }
 
 void LoadRegFile(const std::filesystem::path& path, const RegKey& root) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw RegFileError(path.string(), 0, std::string("cannot be opened: ") + std::strerror(errno));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw RegFileError(path.string(), 0, "cannot be read");
-  ApplyRegFile(ParseRegFile(bytes.str(), path.string()), root);
+  std::string bytes;
+  try {
+    bytes = ReadInputFile(path, kRegFileLimit);
+  } catch (const FileError& e) {
+    throw RegFileError(path.string(), 0, e.what());
+  }
+  ApplyRegFile(ParseRegFile(bytes, path.string()), root);
 }
 
 }  // namespace platform

@@ -9,12 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/InputFile.h"
 #include "platform/RegistryStore.h"
 
 namespace platform {
 
 // A file that cannot be read: what() is "FILE: line N: REASON" (without the line part
 // when the file could not be opened).
+// A whole exported SOFTWARE hive as .reg text is a few hundred MiB at most.
+inline constexpr InputLimit kRegFileLimit{512 * kMiB, "a .reg file"};
+
 class RegFileError : public std::runtime_error {
  public:
   RegFileError(std::string file, int line, std::string reason);

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/MemoryRegistry.h"
+#include "platform/OutputFile.h"
 #include "platform/posix/FileDescriptor.h"
 #include "platform/reg/RegFileReader.h"
 #include "platform/reg/RegFileWriter.h"
@@ -190,6 +191,7 @@ WinError UserRegistry::RegFile::Save(const RegKey& top) {
   static std::atomic<unsigned> counter{0};
   auto temporary = file_;
   temporary += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  const TempFileGuard removedOnSignal(temporary);
   {
     FileDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (out.get() < 0) return kErrorRegistryIoFailed;
