@@ -33,10 +33,11 @@ void Names(const TVozEnumNetList& list, std::vector<std::string>& names) {
 
 bool NameIsPartOf(std::string_view name, std::string_view text) {
   if (name.empty()) return false;
-  const auto found = std::ranges::search(text, name, [](char x, char y) {
+  // std::search, not std::ranges::search: clang 14 (the fuzz build) cannot compile the latter on string_view.
+  const auto found = std::search(text.begin(), text.end(), name.begin(), name.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
   });
-  return !found.empty();
+  return found != text.end();
 }
 
 EnumResult TVozEnumNet::InternalEnumerate(int level, TVozEnumNetList& list, const platform::NetResource* parent) {
