@@ -79,26 +79,27 @@ class StoreRegistry : public Registry {
                                   std::shared_ptr<RegistryMachine>& remote);
 
  private:
+  // What a handle stands for. An entry never changes once issued: a call takes a shared
+  // reference to it, not a copy, and a key found again replaces the whole entry.
   struct Entry {
     std::shared_ptr<RegistryMachine> machine;
-    // From the top: "HKEY_CURRENT_USER\Software\Quorvane". Shared, so that the copy each
-    // call takes of its handle's entry copies no text.
-    std::shared_ptr<const std::string> path;
+    std::string path;  // from the top: "HKEY_CURRENT_USER\Software\Quorvane"
     RegKey key;        // null until opened in the top of `generation`
     uint64_t generation = 0;
     RegSam access = kKeyAllAccess;
     CallTimeout timeout = kDefaultCallTimeout;
   };
+  using EntryRef = std::shared_ptr<const Entry>;
 
   // The entry behind a handle with its key current; 6 for a handle that is not open.
-  WinError Resolve(HKey handle, Entry& entry);
+  WinError Resolve(HKey handle, EntryRef& entry);
   // Resolve, then the machine's delay and fault for the call, then the access check.
-  WinError Use(HKey handle, RegistryMachine::Call call, RegSam needed, Entry& entry);
-  HKey Issue(Entry entry) { return HKey{handles_.Add(std::move(entry))}; }
+  WinError Use(HKey handle, RegistryMachine::Call call, RegSam needed, EntryRef& entry);
+  HKey Issue(Entry entry) { return HKey{handles_.Add(std::make_shared<const Entry>(std::move(entry)))}; }
 
   const std::string computerName_;
   const std::shared_ptr<RegistryMachine> local_;
-  HandleTable<Entry> handles_;
+  HandleTable<EntryRef> handles_;
 };
 
 }  // namespace platform
