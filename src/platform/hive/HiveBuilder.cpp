@@ -215,7 +215,7 @@ class Writer {
       PutU32(cell + 44, sk_);
       PutU32(cell + 48, kNone);  // class name
       PutU16(cell + 72, static_cast<uint16_t>(stored.bytes.size()));
-      std::memcpy(cell + 76, stored.bytes.data(), stored.bytes.size());
+      std::copy(stored.bytes.begin(), stored.bytes.end(), cell + 76);
     }
     std::vector<uint32_t> values;
     uint32_t longestName = 0;
@@ -269,7 +269,7 @@ class Writer {
     }
     PutU32(cell + 12, value.data.type);
     PutU16(cell + 16, stored.compressed ? 1 : 0);
-    std::memcpy(cell + 20, stored.bytes.data(), stored.bytes.size());
+    std::copy(stored.bytes.begin(), stored.bytes.end(), cell + 20);  // the default value's name is empty
     return vk;
   }
 
