@@ -70,6 +70,29 @@ std::string ReadNameBuffer(NdrReader& r) {
 }
 
 // The final status of a stub output that must end right after it.
+// The type, data, size and length that EnumValue and QueryValue ask for, with `room`
+// bytes offered for the data.
+void WriteDataBuffers(NdrWriter& w, uint32_t room) {
+  w.Pointer(true);
+  w.U32(0);  // type
+  w.Pointer(true);
+  w.EmptyVaryingArray(room);
+  w.Pointer(true);
+  w.U32(room);  // size
+  w.Pointer(true);
+  w.U32(0);  // length
+}
+
+// Reads what WriteDataBuffers asked for into `data`; returns the size the server named.
+uint32_t ReadDataBuffers(NdrReader& r, RegData& data) {
+  if (r.Pointer()) data.type = r.U32();
+  if (r.Pointer()) data.bytes = r.ConformantVaryingBytes(1);
+  uint32_t size = 0;
+  if (r.Pointer()) size = r.U32();
+  if (r.Pointer()) r.U32();
+  return size;
+}
+
 WinError Status(NdrReader& r) {
   const WinError status = r.U32();
   return r.Failed() || !r.AtEnd() ? kRpcBadStubData : status;
@@ -211,24 +234,13 @@ WinError WinregClient::EnumValue(const ContextHandle& handle, uint32_t index, Re
     w.Handle(handle);
     w.U32(index);
     WriteNameBuffer(w, kValueNameRoom);
-    w.Pointer(true);
-    w.U32(0);  // type
-    w.Pointer(true);
-    w.EmptyVaryingArray(room);
-    w.Pointer(true);
-    w.U32(room);  // size
-    w.Pointer(true);
-    w.U32(0);  // length
+    WriteDataBuffers(w, room);
     std::vector<uint8_t> out;
     if (const WinError e = Call(kEnumValue, w, out)) return e;
     NdrReader r(out);
     RegValue found;
     found.name = ReadNameBuffer(r);
-    if (r.Pointer()) found.data.type = r.U32();
-    if (r.Pointer()) found.data.bytes = r.ConformantVaryingBytes(1);
-    uint32_t size = 0;
-    if (r.Pointer()) size = r.U32();
-    if (r.Pointer()) r.U32();
+    const uint32_t size = ReadDataBuffers(r, found.data);
     const WinError status = Status(r);
     if (status == kErrorMoreData && room < kMaxDataRoom) {
       room = NextRoom(room, size);
@@ -273,23 +285,12 @@ WinError WinregClient::QueryValue(const ContextHandle& handle, std::string_view 
     NdrWriter w;
     w.Handle(handle);
     WriteString(w, valueName);
-    w.Pointer(true);
-    w.U32(0);  // type
-    w.Pointer(true);
-    w.EmptyVaryingArray(room);
-    w.Pointer(true);
-    w.U32(room);  // size
-    w.Pointer(true);
-    w.U32(0);  // length
+    WriteDataBuffers(w, room);
     std::vector<uint8_t> out;
     if (const WinError e = Call(kQueryValue, w, out)) return e;
     NdrReader r(out);
     RegData found;
-    if (r.Pointer()) found.type = r.U32();
-    if (r.Pointer()) found.bytes = r.ConformantVaryingBytes(1);
-    uint32_t size = 0;
-    if (r.Pointer()) size = r.U32();
-    if (r.Pointer()) r.U32();
+    const uint32_t size = ReadDataBuffers(r, found);
     const WinError status = Status(r);
     if (status == kErrorMoreData && room < kMaxDataRoom) {
       room = NextRoom(room, size);
