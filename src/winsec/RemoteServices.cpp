@@ -48,6 +48,11 @@ bool IsServiceRunning(const platform::Network& network, std::string_view machine
   return state == platform::kServiceRunning;
 }
 
+bool RefusesCaller(platform::WinError code) {
+  return code == platform::kErrorAccessDenied || code == platform::kErrorLogonFailure ||
+         code == platform::kErrorSessionCredentialConflict;
+}
+
 bool IsRemoteRegistryRunning(const platform::Network& network, std::string_view machine,
                              platform::CallTimeout timeout) {
   registry::WindowsVersion version;

@@ -6,6 +6,7 @@
 
 #include "platform/CallTimeout.h"
 #include "platform/Network.h"
+#include "platform/WinError.h"
 
 namespace winsec {
 
@@ -15,6 +16,10 @@ inline constexpr char kRemoteRegistryService[] = "RemoteRegistry";
 // False when it is in another state, or (recorded) cannot be reached, opened or queried.
 bool IsServiceRunning(const platform::Network& network, std::string_view machine, std::string_view serviceName,
                       platform::CallTimeout timeout = platform::kDefaultCallTimeout);
+
+// Codes of a machine that answered but refused the caller (access, logon or a conflicting
+// credential): a failed registry read then says nothing about the Remote Registry service.
+bool RefusesCaller(platform::WinError code);
 
 // True when the machine's registry can be read remotely: Windows NT 4 always, Windows 2000
 // and every later version when its "RemoteRegistry" service runs. False when the version
