@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev
   libsodium-dev
   xvfb xauth iproute2
-  samba-dev samba libnss-wrapper
+  samba-dev libsmbclient-dev samba libnss-wrapper
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <talloc.h>
 #include <tevent.h>
@@ -154,6 +155,13 @@ int quorvane_rpc_connected(quorvane_rpc_pipe* p) {
   const int connected = dcerpc_binding_handle_is_connected(p->pipe->binding_handle);
   pthread_mutex_unlock(&sambaLock);
   return connected;
+}
+
+int quorvane_fork_outside_samba(void) {
+  pthread_mutex_lock(&sambaLock);
+  const pid_t pid = fork();
+  pthread_mutex_unlock(&sambaLock);
+  return pid;
 }
 
 void quorvane_rpc_free(uint8_t* out) { free(out); }

@@ -38,6 +38,10 @@ uint32_t quorvane_rpc_call(quorvane_rpc_pipe* pipe, uint16_t opnum, const uint8_
 /* Whether the pipe's connection is still up. */
 int quorvane_rpc_connected(quorvane_rpc_pipe* pipe);
 
+/* fork(), at a moment no thread is inside Samba, so that the child finds Samba's own
+   state whole; the child may then use Samba's libraries (as its only thread). */
+int quorvane_fork_outside_samba(void);
+
 void quorvane_rpc_free(uint8_t* out);
 void quorvane_rpc_close(quorvane_rpc_pipe* pipe);
 

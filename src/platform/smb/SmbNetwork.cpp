@@ -9,6 +9,7 @@
 
 #include "platform/posix/PosixIcmp.h"
 #include "platform/posix/PosixResolver.h"
+#include "platform/smb/SmbNetConnections.h"
 #include "platform/smb/SmbRegistry.h"
 
 namespace platform::smb {
@@ -18,6 +19,7 @@ SmbNetwork MakeSmbNetwork(SmbOptions options, LocalIdentity local) {
   smb.sessions = std::make_shared<SmbSessions>(std::move(options));
   smb.network.local = local;
   smb.network.registry = std::make_shared<SmbRegistry>(smb.sessions, local.computer);
+  smb.network.connections = std::make_shared<SmbNetConnections>(smb.sessions);
   smb.network.icmp = std::make_shared<posix::PosixIcmp>();
   smb.network.resolver = std::make_shared<posix::PosixResolver>();
   return smb;

@@ -82,6 +82,15 @@ bool SmbSessions::Disconnect(std::string_view machine) {
   return logins_.erase(key) == 1;
 }
 
+bool SmbSessions::Reach(std::string_view machine, std::string& address, SmbLogin& login) const {
+  const std::string key = Key(machine);
+  address = Address(key);
+  std::lock_guard lock(mutex_);
+  const auto own = logins_.find(key);
+  login = own != logins_.end() ? own->second : options_.defaultLogin;
+  return own != logins_.end();
+}
+
 std::stop_token SmbSessions::StopToken() const {
   std::lock_guard lock(mutex_);
   return stop_.get_token();

@@ -40,6 +40,11 @@ class SmbSessions {
                    CallTimeout timeout);
   // Forgets the machine's own account and its links; false when it had none.
   bool Disconnect(std::string_view machine);
+  // Where `machine` is reached and as whom (its own account, else the default one); false
+  // when it has no account of its own.
+  bool Reach(std::string_view machine, std::string& address, SmbLogin& login) const;
+  // The account of machines without one of their own.
+  const SmbLogin& DefaultLogin() const { return options_.defaultLogin; }
 
   // What every call waits on besides its time-out.
   std::stop_token StopToken() const;

@@ -1,0 +1,35 @@
+#pragma once
+// Network connections to other machines over SMB: a connection is the machine's own login
+// in SmbSessions, which every later call to that machine then uses, as Windows keeps one
+// session per server for all its connections. A share is tried with a tree connect.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/NetConnections.h"
+#include "platform/smb/SmbSessions.h"
+
+namespace platform::smb {
+
+class SmbNetConnections final : public NetConnections {
+ public:
+  explicit SmbNetConnections(std::shared_ptr<SmbSessions> sessions) : sessions_(std::move(sessions)) {}
+
+  WinError AddConnection(std::string_view remoteName, const std::optional<std::string>& user,
+                         const std::optional<std::string>& password, uint32_t flags, CallTimeout timeout) override;
+  WinError CancelConnection(std::string_view name, bool force) override;
+  WinError ShareExists(std::string_view uncPath, CallTimeout timeout) override;
+
+ private:
+  // Whether a connection to the machine is listed; the caller holds the lock.
+  bool Connected(const std::string& machineKey) const;
+
+  const std::shared_ptr<SmbSessions> sessions_;
+  std::mutex mutex_;
+  // The connections made, by upper-case remote name ("\\MACHINE", "\\MACHINE\SHARE"), to
+  // their machine (lower case).
+  std::map<std::string, std::string> connections_;
+};
+
+}  // namespace platform::smb

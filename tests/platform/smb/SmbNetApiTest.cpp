@@ -1,0 +1,200 @@
+// The smb backend's network connections and management calls against real Samba servers
+// on loopback addresses: Windows' codes for each outcome, the connection's login used by
+// the calls that follow, time-outs and stop requests.
+#include <gtest/gtest.h>
+
+#if QUORVANE_HAVE_SMB
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <future>
+#include <optional>
+
+#include "platform/NetConnections.h"
+#include "platform/Registry.h"
+#include "platform/smb/SmbNetwork.h"
+#include "support/SmbPeer.h"
+#include "support/Wait.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::WinError;
+using testsupport::SmbPeer;
+
+constexpr const char* kPeerRegistry =
+    "Windows Registry Editor Version 5.00\n\n"
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane Test]\n"
+    "\"Name\"=\"Peer value\"\n"
+    "\n";
+
+class SmbNetApiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string why = SmbPeer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+    peer_.emplace(SmbPeer::Address(0), "PEER", kPeerRegistry);
+    std::string problem;
+    ASSERT_TRUE(peer_->Start(problem)) << problem;
+  }
+
+  // The backend reaching PEER as `user` (empty: an anonymous session).
+  platform::smb::SmbNetwork Network(const std::string& user = "") {
+    platform::smb::SmbOptions options;
+    if (!user.empty()) options.defaultLogin = {"", user, peer_->password()};
+    options.addresses[peer_->name()] = peer_->address();
+    return platform::smb::MakeSmbNetwork(options, {"TESTHOST", "", "tester"});
+  }
+
+  // What connecting to PEER's HKLM answers.
+  static WinError RegistryAnswer(platform::Network& network) {
+    platform::HKey root;
+    const WinError error = network.registry->ConnectRegistry("\\\\PEER", platform::kHkeyLocalMachine, root, 10s);
+    if (error == platform::kErrorSuccess) network.registry->CloseKey(root);
+    return error;
+  }
+
+  std::optional<SmbPeer> peer_;
+};
+
+TEST_F(SmbNetApiTest, AConnectionsLoginServesTheMachinesLaterCallsUntilCancelled) {
+  auto smb = Network();
+  auto& connections = *smb.network.connections;
+  EXPECT_NE(RegistryAnswer(smb.network), platform::kErrorSuccess) << "an anonymous session reached the registry";
+
+  EXPECT_EQ(connections.AddConnection("\\\\PEER", std::string("qadmin"), std::string("wrong"), 0, 10s),
+            platform::kErrorLogonFailure);
+  EXPECT_NE(RegistryAnswer(smb.network), platform::kErrorSuccess);
+  EXPECT_EQ(connections.AddConnection("\\\\PEER", std::string("PEER\\qadmin"), peer_->password(), 0, 10s),
+            platform::kErrorSuccess);
+  EXPECT_EQ(RegistryAnswer(smb.network), platform::kErrorSuccess);
+
+  EXPECT_EQ(connections.CancelConnection("\\\\peer", true), platform::kErrorSuccess);
+  EXPECT_NE(RegistryAnswer(smb.network), platform::kErrorSuccess);
+  EXPECT_EQ(connections.CancelConnection("\\\\PEER", true), platform::kErrorNotConnected);
+  EXPECT_EQ(connections.CancelConnection("\\\\OTHER\\ADMIN$", false), platform::kErrorNotConnected);
+}
+
+TEST_F(SmbNetApiTest, OneAccountPerMachineAsWindowsKeepsIt) {
+  auto smb = Network();
+  auto& connections = *smb.network.connections;
+  ASSERT_EQ(connections.AddConnection("\\\\PEER", std::string("quser"), peer_->password(), 0, 10s),
+            platform::kErrorSuccess);
+  EXPECT_EQ(connections.AddConnection("\\\\PEER\\ADMIN$", std::string("qadmin"), peer_->password(), 0, 10s),
+            platform::kErrorSessionCredentialConflict);
+  // The same account again, to a share it may not open: no connection is added.
+  EXPECT_EQ(connections.AddConnection("\\\\PEER\\ADMIN$", std::string("QUSER"), peer_->password(), 0, 10s),
+            platform::kErrorAccessDenied);
+  EXPECT_EQ(connections.CancelConnection("\\\\PEER\\ADMIN$", true), platform::kErrorNotConnected);
+
+  ASSERT_EQ(connections.CancelConnection("\\\\PEER", true), platform::kErrorSuccess);
+  EXPECT_EQ(connections.AddConnection("\\\\PEER\\ADMIN$", std::string("qadmin"), peer_->password(), 0, 10s),
+            platform::kErrorSuccess);
+  EXPECT_EQ(RegistryAnswer(smb.network), platform::kErrorSuccess);
+  EXPECT_EQ(connections.AddConnection("\\\\PEER\\NOSUCHSHARE", std::string("qadmin"), peer_->password(), 0, 10s),
+            platform::kErrorBadNetName);
+  // A failed connection to a share leaves the machine's earlier connection as it was.
+  EXPECT_EQ(RegistryAnswer(smb.network), platform::kErrorSuccess);
+  EXPECT_EQ(connections.CancelConnection("\\\\PEER\\ADMIN$", true), platform::kErrorSuccess);
+  EXPECT_NE(RegistryAnswer(smb.network), platform::kErrorSuccess);
+}
+
+TEST_F(SmbNetApiTest, ASharesAnswerDependsOnTheMachinesLogin) {
+  struct Case {
+    const char* account;  // the default account; "" anonymous
+    const char* path;
+    WinError expected;
+  };
+  const Case cases[] = {
+      {"qadmin", "\\\\PEER\\ADMIN$", platform::kErrorSuccess},
+      {"qadmin", "\\\\PEER\\admin$\\", platform::kErrorSuccess},
+      {"quser", "\\\\PEER\\ADMIN$", platform::kErrorAccessDenied},
+      {"qadmin", "\\\\PEER\\NOSUCHSHARE", platform::kErrorBadNetName},
+      {"qadmin", "\\\\PEER", platform::kErrorBadNetName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.account) + " " + c.path);
+    auto smb = Network(c.account);
+    EXPECT_EQ(smb.network.connections->ShareExists(c.path, 10s), c.expected);
+  }
+  // A connection's login replaces the default account's.
+  auto smb = Network("quser");
+  ASSERT_EQ(smb.network.connections->AddConnection("\\\\PEER", std::string("qadmin"), peer_->password(), 0, 10s),
+            platform::kErrorSuccess);
+  EXPECT_EQ(smb.network.connections->ShareExists("\\\\PEER\\ADMIN$", 10s), platform::kErrorSuccess);
+}
+
+TEST(SmbNetApiLimits, AMachineNobodyAnswersFor) {
+  if (const std::string why = SmbPeer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+  platform::smb::SmbOptions options;
+  options.defaultLogin = {"", "someone", "secret"};
+  options.addresses["GONE"] = SmbPeer::Address(3);  // nothing listens there
+  auto smb = platform::smb::MakeSmbNetwork(options, {"TESTHOST", "", "tester"});
+  EXPECT_EQ(smb.network.connections->AddConnection("\\\\GONE", std::string("someone"), std::string("secret"), 0, 5s),
+            platform::kErrorBadNetPath);
+  EXPECT_EQ(smb.network.connections->ShareExists("\\\\GONE\\ADMIN$", 5s), platform::kErrorBadNetPath);
+}
+
+// A server that takes the connection and never answers.
+class SilentServer {
+ public:
+  explicit SilentServer(const std::string& address) {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(445);
+    inet_pton(AF_INET, address.c_str(), &at.sin_addr);
+    const int on = 1;
+    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    listening_ = bind(fd_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 && listen(fd_, 8) == 0;
+  }
+  ~SilentServer() { close(fd_); }
+  bool listening() const { return listening_; }
+
+ private:
+  int fd_ = -1;
+  bool listening_ = false;
+};
+
+TEST(SmbNetApiLimits, AServerThatNeverAnswersTimesOutOrIsStopped) {
+  if (const std::string why = SmbPeer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+  platform::smb::SmbOptions options;
+  options.defaultLogin = {"", "someone", "secret"};
+  auto smb = platform::smb::MakeSmbNetwork(options, {"TESTHOST", "", "tester"});
+  // Goes before the backend, so that the calls given up on end while the backend waits.
+  SilentServer silent(SmbPeer::Address(2));
+  if (!silent.listening()) GTEST_SKIP() << "cannot listen on port 445 (needs root)";
+  const std::string share = "\\\\" + SmbPeer::Address(2) + "\\ADMIN$";
+  EXPECT_EQ(smb.network.connections->ShareExists(share, 200ms), platform::kErrorTimeout);
+  EXPECT_EQ(smb.network.connections->AddConnection("\\\\" + SmbPeer::Address(2), std::string("someone"),
+                                                   std::string("secret"), 0, 200ms),
+            platform::kErrorTimeout);
+  for (const bool add : {false, true}) {
+    SCOPED_TRACE(add ? "AddConnection" : "ShareExists");
+    auto stopped = std::async(std::launch::async, [&] {
+      return add ? smb.network.connections->AddConnection("\\\\" + SmbPeer::Address(2), std::string("someone"),
+                                                          std::string("secret"), 0, 600s)
+                 : smb.network.connections->ShareExists(share, 600s);
+    });
+    // Stop until the call has seen it: a stop before the call began waits for the next one.
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] {
+          smb.sessions->StopCalls();
+          return stopped.wait_for(10ms) == std::future_status::ready;
+        },
+        "the stopped call to return"));
+    EXPECT_EQ(stopped.get(), platform::smb::kErrorCancelled);
+  }
+}
+
+}  // namespace
+
+#else
+
+TEST(SmbNetApiTest, Skipped) {
+  GTEST_SKIP() << "built without the smb backend (Samba's client libraries were not installed)";
+}
+
+#endif
