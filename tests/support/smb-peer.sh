@@ -80,6 +80,8 @@ C
     printf '%s\n%s\n' "$password" "$password" | smbpasswd -c "$conf" -s -a "$user" >>"$dir/log/setup.log" 2>&1
   done
   net -s "$conf" groupmap add sid=S-1-5-32-544 unixgroup=qadmins type=builtin ntgroup=Administrators >/dev/null
+  # The alias lists its member itself too, as a Windows machine's Administrators group does.
+  net -s "$conf" sam addmem 'BUILTIN\Administrators' "$name\qadmin" >>"$dir/log/setup.log" 2>&1
   net -s "$conf" registry import "$regfile" >/dev/null
   if [[ -n $sdfile ]]; then
     local key sddl

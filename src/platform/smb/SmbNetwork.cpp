@@ -10,6 +10,7 @@
 #include "platform/posix/PosixIcmp.h"
 #include "platform/posix/PosixResolver.h"
 #include "platform/smb/SmbNetConnections.h"
+#include "platform/smb/SmbNetManagement.h"
 #include "platform/smb/SmbRegistry.h"
 
 namespace platform::smb {
@@ -20,6 +21,7 @@ SmbNetwork MakeSmbNetwork(SmbOptions options, LocalIdentity local) {
   smb.network.local = local;
   smb.network.registry = std::make_shared<SmbRegistry>(smb.sessions, local.computer);
   smb.network.connections = std::make_shared<SmbNetConnections>(smb.sessions);
+  smb.network.netManagement = std::make_shared<SmbNetManagement>(smb.sessions, local.computer);
   smb.network.icmp = std::make_shared<posix::PosixIcmp>();
   smb.network.resolver = std::make_shared<posix::PosixResolver>();
   return smb;

@@ -10,11 +10,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
 #include <future>
 #include <optional>
 
 #include "platform/NetConnections.h"
+#include "platform/NetManagement.h"
 #include "platform/Registry.h"
+#include "platform/rpc/RpcTransport.h"
 #include "platform/smb/SmbNetwork.h"
 #include "support/SmbPeer.h"
 #include "support/Wait.h"
@@ -126,6 +130,58 @@ TEST_F(SmbNetApiTest, ASharesAnswerDependsOnTheMachinesLogin) {
   EXPECT_EQ(smb.network.connections->ShareExists("\\\\PEER\\ADMIN$", 10s), platform::kErrorSuccess);
 }
 
+TEST_F(SmbNetApiTest, TimeOfDayIsTheServersClock) {
+  auto smb = Network("quser");
+  platform::TimeOfDayInfo tod;
+  const auto before = std::time(nullptr);
+  ASSERT_EQ(smb.network.netManagement->RemoteTOD("\\\\PEER", tod, 10s), platform::kErrorSuccess);
+  const auto after = std::time(nullptr);
+  EXPECT_GE(tod.elapsedt + 1, static_cast<uint32_t>(before));
+  EXPECT_LE(tod.elapsedt, static_cast<uint32_t>(after) + 1);
+  // The broken-down fields say the same moment in UTC.
+  std::tm utc{};
+  const std::time_t at = tod.elapsedt;
+  gmtime_r(&at, &utc);
+  EXPECT_EQ(tod.year, static_cast<uint32_t>(utc.tm_year + 1900));
+  EXPECT_EQ(tod.month, static_cast<uint32_t>(utc.tm_mon + 1));
+  EXPECT_EQ(tod.day, static_cast<uint32_t>(utc.tm_mday));
+  EXPECT_EQ(tod.hours, static_cast<uint32_t>(utc.tm_hour));
+  EXPECT_EQ(tod.mins, static_cast<uint32_t>(utc.tm_min));
+  EXPECT_EQ(tod.secs, static_cast<uint32_t>(utc.tm_sec));
+  EXPECT_EQ(tod.weekday, static_cast<uint32_t>(utc.tm_wday));
+}
+
+TEST_F(SmbNetApiTest, GroupsOfTheMachinesAccounts) {
+  auto smb = Network("quser");
+  auto& management = *smb.network.netManagement;
+  std::vector<std::string> groups;
+  const auto has = [&](const std::string& name) { return std::find(groups.begin(), groups.end(), name) != groups.end(); };
+  ASSERT_EQ(management.UserGetLocalGroups("PEER", "qadmin", platform::kLgIncludeIndirect, groups, 10s),
+            platform::kErrorSuccess);
+  EXPECT_TRUE(has("Administrators")) << testing::PrintToString(groups);
+  ASSERT_EQ(management.UserGetLocalGroups("\\\\PEER", "PEER\\quser", 0, groups, 10s), platform::kErrorSuccess);
+  EXPECT_FALSE(has("Administrators")) << testing::PrintToString(groups);
+  EXPECT_EQ(management.UserGetGroups("PEER", "qadmin", groups, 10s), platform::kErrorSuccess);
+  EXPECT_FALSE(has("Administrators")) << "an alias among the global groups";
+  EXPECT_EQ(management.UserGetLocalGroups("PEER", "nobody-here", 0, groups, 10s), platform::kNerrUserNotFound);
+  EXPECT_EQ(management.UserGetGroups("PEER", "ELSEWHERE\\qadmin", groups, 10s), platform::kNerrUserNotFound);
+}
+
+TEST_F(SmbNetApiTest, WhatAStandaloneSambaServerAnswersForTransportsAndDomainControllers) {
+  auto smb = Network("quser");
+  auto& management = *smb.network.netManagement;
+  std::vector<platform::WkstaTransport> transports;
+  // Samba does not implement the call: a DCE/RPC fault, as a Windows server gives for an unknown one.
+  EXPECT_EQ(management.WkstaTransportEnum("PEER", transports, 10s), platform::rpc::kRpcProcnumOutOfRange);
+  // A standalone server has no Netlogon pipe at all.
+  std::string dc = "stale";
+  EXPECT_EQ(management.GetDCName("PEER", "", dc, 10s), platform::kErrorBadNetPath);
+  EXPECT_EQ(dc, "");
+  // This computer is in no Windows domain.
+  EXPECT_EQ(management.GetDCName("", "", dc, 10s), platform::kNerrDCNotFound);
+  EXPECT_EQ(management.GetDCName("TESTHOST", "", dc, 10s), platform::kNerrDCNotFound);
+}
+
 TEST(SmbNetApiLimits, AMachineNobodyAnswersFor) {
   if (const std::string why = SmbPeer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
   platform::smb::SmbOptions options;
@@ -135,6 +191,8 @@ TEST(SmbNetApiLimits, AMachineNobodyAnswersFor) {
   EXPECT_EQ(smb.network.connections->AddConnection("\\\\GONE", std::string("someone"), std::string("secret"), 0, 5s),
             platform::kErrorBadNetPath);
   EXPECT_EQ(smb.network.connections->ShareExists("\\\\GONE\\ADMIN$", 5s), platform::kErrorBadNetPath);
+  platform::TimeOfDayInfo tod;
+  EXPECT_EQ(smb.network.netManagement->RemoteTOD("GONE", tod, 5s), platform::kErrorBadNetPath);
 }
 
 // A server that takes the connection and never answers.
