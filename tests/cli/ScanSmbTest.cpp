@@ -1,15 +1,38 @@
-// quorvane-cli scan --smb against a real Samba server: each scanner finds the same rows as
-// over a lab whose machine holds the same registry, and a refused account finds nothing.
+// Scans over real Samba servers, each holding a whole demo lab machine's registry, against a
+// lab of the same registries: every scanner finds the same rows with one thread or two; a
+// server stopped during the scan, a refused account and a wrong password give the rows the
+// lab gives for the same fault. The rows hold no address, so nothing differs between the two.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/MainController.h"
+#include "app/NetworkScanServices.h"
+#include "base/ScriptedDialogs.h"
+#include "base/UiQueue.h"
 #include "cli/Command.h"
+#include "platform/Registry.h"
+#include "platform/lab/LabNetwork.h"
+#include "queue/MachineQueue.h"
 #include "support/SmbPeer.h"
 #include "support/TestSupport.h"
+#include "support/Wait.h"
+#if QUORVANE_HAVE_SMB
+#include "platform/smb/SmbNetwork.h"
+#endif
 
 namespace {
 
@@ -17,21 +40,44 @@ using testsupport::ReadFile;
 using testsupport::SmbPeer;
 using testsupport::WriteFile;
 
-// Keys of the demo lab's machines with a Digital Product ID, known licence names and
-// library entries; none lies in HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion, whose
-// values Samba makes up itself.
-std::string Registry() {
+constexpr const char* kMachines[] = {"PC-WIN7", "PC-WIN10", "PC-VISTA"};
+constexpr size_t kMachineCount = std::size(kMachines);
+constexpr char kDomain[] = "PEERNET";  // the servers' workgroup
+
+// A demo lab machine's whole registry: its .reg files, in the lab's order, as one file.
+std::string MachineRegistry(const std::string& machine) {
   const auto demo = testsupport::DemoLabDir();
+  const auto lab = nlohmann::json::parse(ReadFile(demo / "lab.json"));
   std::string text = "Windows Registry Editor Version 5.00\r\n\r\n";
-  for (const char* file : {"licences-workstation.reg", "apps-office2010.reg"}) {
-    const std::string body = ReadFile(demo / "shared" / file);
-    text += body.substr(body.find('\n') + 1) + "\r\n";
+  for (const auto& entry : lab["machines"]) {
+    if (entry.value("name", "") != machine) continue;
+    for (const auto& file : entry["registry"]["files"]) {
+      const std::string body = ReadFile(demo / file.get<std::string>());
+      text += body.substr(body.find('\n') + 1) + "\r\n";
+    }
   }
-  const std::string win7 = ReadFile(demo / "PC-WIN7" / "HKLM.reg");
-  const size_t office = win7.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Office\\14.0\\Registration");
-  EXPECT_NE(office, std::string::npos);
-  text += win7.substr(office, win7.find("\n[", office) - office);
   return text + "\r\n\r\n";  // net registry import loses the last value without a blank line
+}
+
+// Samba lists subkeys in the order they were made, Windows and the lab by name, so the
+// same registry gives the same rows in another order: compared as sorted lines.
+std::vector<std::string> SortedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+std::vector<std::string> SortedRows(const tables::DataTable& table) {
+  std::vector<std::string> rows;
+  for (const tables::Row& row : table.Rows()) {
+    std::string text;
+    for (size_t field = 1; field < table.FieldCount(); ++field) (text += row.Text(field)) += "|";  // after the ID
+    rows.push_back(text);
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
 }
 
 testsupport::ProcessResult RunWithInput(const cli::Args& args, const std::string& input) {
@@ -42,8 +88,113 @@ testsupport::ProcessResult RunWithInput(const cli::Args& args, const std::string
   return {code, out.str(), err.str()};
 }
 
+// A registry in front of another that calls `hook` once, before the call that follows the
+// first `calls` calls counted from the first connection to `machine`. With one thread the
+// calls after that connection are that machine's until its scan ends.
+class HookedRegistry : public platform::Registry {
+ public:
+  HookedRegistry(std::shared_ptr<platform::Registry> inner, std::string machine, int calls, std::function<void()> hook)
+      : inner_(std::move(inner)), machine_(std::move(machine)), calls_(calls), hook_(std::move(hook)) {}
+
+  platform::WinError ConnectRegistry(std::string_view machine, platform::HKey root, platform::HKey& result,
+                                     platform::CallTimeout timeout) override {
+    if (machine.ends_with(machine_)) counting_ = true;
+    Count();
+    return inner_->ConnectRegistry(machine, root, result, timeout);
+  }
+  platform::WinError OpenKey(platform::HKey parent, std::string_view subKey, platform::RegSam access,
+                             platform::HKey& result) override {
+    Count();
+    return inner_->OpenKey(parent, subKey, access, result);
+  }
+  platform::WinError CreateKey(platform::HKey parent, std::string_view subKey, platform::RegSam access,
+                               std::span<const uint8_t> securityDescriptor, platform::HKey& result,
+                               bool* created) override {
+    Count();
+    return inner_->CreateKey(parent, subKey, access, securityDescriptor, result, created);
+  }
+  platform::WinError DeleteKey(platform::HKey parent, std::string_view subKey) override {
+    Count();
+    return inner_->DeleteKey(parent, subKey);
+  }
+  platform::WinError CloseKey(platform::HKey key) override { return inner_->CloseKey(key); }
+  platform::WinError EnumKey(platform::HKey key, uint32_t index, std::string& name) override {
+    Count();
+    return inner_->EnumKey(key, index, name);
+  }
+  platform::WinError EnumValue(platform::HKey key, uint32_t index, platform::RegValue& value) override {
+    Count();
+    return inner_->EnumValue(key, index, value);
+  }
+  platform::WinError EnumValueName(platform::HKey key, uint32_t index, std::string& name) override {
+    Count();
+    return inner_->EnumValueName(key, index, name);
+  }
+  platform::WinError QueryInfoKey(platform::HKey key, platform::RegKeyInfo& info) override {
+    Count();
+    return inner_->QueryInfoKey(key, info);
+  }
+  platform::WinError QueryValue(platform::HKey key, std::string_view valueName, platform::RegData& data) override {
+    Count();
+    return inner_->QueryValue(key, valueName, data);
+  }
+  platform::WinError SetValue(platform::HKey key, std::string_view valueName, const platform::RegData& data) override {
+    Count();
+    return inner_->SetValue(key, valueName, data);
+  }
+  std::string ComputerName() const override { return inner_->ComputerName(); }
+
+ private:
+  void Count() {
+    if (counting_ && counted_++ == calls_) hook_();
+  }
+
+  const std::shared_ptr<platform::Registry> inner_;
+  const std::string machine_;
+  const int calls_;
+  const std::function<void()> hook_;
+  std::atomic<bool> counting_ = false;
+  std::atomic<int> counted_ = 0;
+};
+
+struct ScanTables {
+  std::vector<std::string> results;
+  std::vector<std::string> failed;
+};
+
+// The automatic scanner over every machine, one at a time, as the program runs it; of the
+// pre-checks only the administrator check (a registry connection) when `checkAdmin`.
+ScanTables ScanEveryMachine(const platform::Network& network, bool checkAdmin) {
+  app::Settings settings;
+  settings.MultiThreads = 1;
+  settings.ScanStartDelayMin = settings.ScanStartDelayMax = 0;
+  settings.AlwaysPing = settings.CheckForRRSRunning = settings.StartRegistryService = false;
+  settings.UseAltCredentials = settings.EnableWorkDomainCheck = false;
+  settings.CheckForAdminPrivilege = checkAdmin;
+  base::PumpedUiQueue ui;
+  base::ScriptedDialogs dialogs;
+  app::MainController controller(ui, dialogs, settings, app::NetworkScanServices(network, {}));
+  controller.Job().SetEndPause(std::chrono::milliseconds::zero());
+  queue::AddComputersRequest request;
+  request.domain = kDomain;
+  for (const char* machine : kMachines) request.names += std::string(machine) + "\n";
+  controller.Queue().AddComputers(request);
+  EXPECT_TRUE(controller.StartScan(app::ScanJobKind::DigitalProductIdViaScanner));
+  EXPECT_TRUE(testsupport::PumpUntil(ui, [&] { return !controller.Job().Running(); }, "the scan to end"));
+  ui.PumpPending();
+  return {SortedRows(controller.StatusQueue()), SortedRows(controller.FailedComputers())};
+}
+
 class ScanSmbTest : public ::testing::Test {
  protected:
+  // The servers start once for every case; a case that stops one marks it for the next.
+  static std::array<std::unique_ptr<SmbPeer>, kMachineCount> peers_;
+  static std::array<bool, kMachineCount> stopped_;
+
+  static void TearDownTestSuite() {
+    for (auto& peer : peers_) peer.reset();
+  }
+
   void SetUp() override {
 #if !QUORVANE_HAVE_SMB
     GTEST_SKIP() << "built without the smb backend (Samba's client libraries were not installed)";
@@ -51,9 +202,7 @@ class ScanSmbTest : public ::testing::Test {
     if (const std::string why = SmbPeer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
     if (const char* saved = std::getenv("XDG_CONFIG_HOME")) savedConfigHome_ = saved;
     setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    peer_.emplace(SmbPeer::Address(0), "VENDORPC", Registry());
-    std::string problem;
-    ASSERT_TRUE(peer_->Start(problem)) << problem;
+    StartStoppedServers();
   }
   void TearDown() override {
     if (savedConfigHome_)
@@ -62,61 +211,181 @@ class ScanSmbTest : public ::testing::Test {
       unsetenv("XDG_CONFIG_HOME");
   }
 
-  std::string Lab() {
-    WriteFile(dir_ / "lab" / "VENDORPC.reg", Registry());
-    WriteFile(dir_ / "lab" / "lab.json", R"({
-      "local": { "computer": "ADMIN-WS", "domain": "PEERNET", "user": "auditor" },
-      "domains": { "PEERNET": {} },
-      "machines": [
-        { "name": "VENDORPC", "domain": "PEERNET", "ip": "10.9.0.1", "ping": true,
-          "registry": { "files": ["VENDORPC.reg"] }, "services": { "RemoteRegistry": "running" } }
-      ]
-    })");
+  static void StartStoppedServers() {
+    // One password on every server, as for a domain account that administers them all.
+    if (!peers_[0]) setenv("QUORVANE_PEER_PASSWORD", ("Scan-" + std::to_string(std::random_device()())).c_str(), 1);
+    for (size_t i = 0; i < kMachineCount; ++i) {
+      std::string problem;
+      if (!peers_[i]) {
+        peers_[i] = std::make_unique<SmbPeer>(SmbPeer::Address(static_cast<int>(i)), kMachines[i],
+                                              MachineRegistry(kMachines[i]));
+        peers_[i]->AdminsOnly();
+        stopped_[i] = true;
+      }
+      if (stopped_[i]) {
+        ASSERT_TRUE(peers_[i]->Start(problem)) << problem;
+      }
+      stopped_[i] = false;
+    }
+    unsetenv("QUORVANE_PEER_PASSWORD");
+  }
+
+  // A lab of the same machines and registries, with one machine's registry access or faults.
+  struct Fault {
+    std::string machine;
+    std::string access = "ok";
+    nlohmann::json faults = nlohmann::json::object();
+  };
+  std::string Lab(const std::vector<Fault>& changes = {}) {
+    nlohmann::json machines = nlohmann::json::array();
+    for (size_t i = 0; i < kMachineCount; ++i) {
+      const std::string name = kMachines[i];
+      WriteFile(dir_ / "lab" / (name + ".reg"), MachineRegistry(name));
+      nlohmann::json machine = {{"name", name},
+                                {"domain", kDomain},
+                                {"ip", "10.9.0." + std::to_string(i + 1)},
+                                {"ping", true},
+                                {"registry", {{"files", {name + ".reg"}}}},
+                                {"services", {{"RemoteRegistry", "running"}}}};
+      for (const Fault& change : changes) {
+        if (change.machine != name) continue;
+        machine["registry"]["access"] = change.access;
+        machine["faults"] = change.faults;
+      }
+      machines.push_back(std::move(machine));
+    }
+    const nlohmann::json lab = {{"local", {{"computer", "ADMIN-WS"}, {"domain", kDomain}, {"user", "auditor"}}},
+                                {"domains", {{kDomain, nlohmann::json::object()}}},
+                                {"machines", machines}};
+    WriteFile(dir_ / "lab" / "lab.json", lab.dump());
     return (dir_ / "lab").string();
   }
 
-  static cli::Args Scan(const std::string& scanner, std::initializer_list<std::string> backend) {
-    cli::Args args{"scan", "--start-delay", "0", "--threads", "1", "--no-ping", "--machine", "VENDORPC@PEERNET",
+  static cli::Args Scan(const std::string& scanner, int threads, std::initializer_list<std::string> backend) {
+    cli::Args args{"scan", "--start-delay", "0", "--threads", std::to_string(threads), "--no-ping",
                    "--scanner", scanner, "--format", "csv"};
+    for (const char* machine : kMachines) args.insert(args.end(), {"--machine", std::string(machine) + "@" + kDomain});
     if (scanner == "library")
       args.insert(args.end(), {"--library-dir", (testsupport::DemoLabDir() / "library").string()});
     args.insert(args.end(), backend);
     return args;
   }
 
-  cli::Args Smb(const std::string& scanner) const {
-    return Scan(scanner, {"--smb", "--user", "qadmin", "--address", "VENDORPC=" + peer_->address()});
+  // The pre-checks that --smb does not run yet are left out of the lab's scan too.
+  static cli::Args InLab(const std::string& scanner, const std::string& lab) {
+    return Scan(scanner, 1,
+                {"--lab", lab, "--no-check-admin", "--no-check-rrs", "--no-start-rrs", "--no-alt-credentials",
+                 "--no-domain-check"});
   }
 
+  static cli::Args OverSmb(const std::string& scanner, int threads, const std::string& user) {
+    cli::Args args = Scan(scanner, threads, {"--smb", "--user", user});
+    for (size_t i = 0; i < kMachineCount; ++i)
+      args.insert(args.end(), {"--address", std::string(kMachines[i]) + "=" + peers_[i]->address()});
+    return args;
+  }
+
+#if QUORVANE_HAVE_SMB
+  static platform::smb::SmbNetwork SmbNetwork(const std::string& user) {
+    platform::smb::SmbOptions options;
+    options.defaultLogin = {"", user, peers_[0]->password()};
+    for (size_t i = 0; i < kMachineCount; ++i) options.addresses[kMachines[i]] = peers_[i]->address();
+    return platform::smb::MakeSmbNetwork(options, {"ADMIN-WS", kDomain, "auditor"});
+  }
+#endif
+
   testsupport::TempDir dir_;
-  std::optional<SmbPeer> peer_;
   std::optional<std::string> savedConfigHome_;
 };
 
-TEST_F(ScanSmbTest, EachScannerFindsTheRowsOfTheSameRegistryInALab) {
+std::array<std::unique_ptr<SmbPeer>, kMachineCount> ScanSmbTest::peers_;
+std::array<bool, kMachineCount> ScanSmbTest::stopped_;
+
+TEST_F(ScanSmbTest, EachScannerFindsTheRowsOfTheSameRegistriesInALabWithOneThreadOrTwo) {
   const std::string lab = Lab();
   for (const std::string scanner : {"auto", "known", "library"}) {
-    SCOPED_TRACE(scanner);
-    // The pre-checks that --smb does not run yet are left out of the lab's scan too.
-    const auto inLab = RunWithInput(Scan(scanner, {"--lab", lab, "--no-check-admin", "--no-check-rrs", "--no-start-rrs",
-                                                   "--no-alt-credentials", "--no-domain-check"}),
-                                    "");
-    const auto overSmb = RunWithInput(Smb(scanner), peer_->password() + "\n");
-    EXPECT_EQ(overSmb.exitCode, inLab.exitCode) << overSmb.err;
-    EXPECT_EQ(overSmb.out, inLab.out);
-    EXPECT_NE(inLab.out.find("\r\n"), inLab.out.rfind("\r\n")) << "no rows to compare:\n" << inLab.out;
+    const auto inLab = RunWithInput(InLab(scanner, lab), "");
+    ASSERT_EQ(inLab.exitCode, 0) << inLab.err;
+    for (const int threads : {1, 2}) {
+      SCOPED_TRACE(scanner + ", threads " + std::to_string(threads));
+      const auto overSmb = RunWithInput(OverSmb(scanner, threads, SmbPeer::kAdmin), peers_[0]->password() + "\n");
+      EXPECT_EQ(overSmb.exitCode, inLab.exitCode) << overSmb.err;
+      EXPECT_EQ(SortedLines(overSmb.out), SortedLines(inLab.out));
+    }
   }
+  // The Windows keys come from the values stored under Windows NT\CurrentVersion.
+  const auto windows = RunWithInput(InLab("auto", lab), "").out;
+  EXPECT_NE(windows.find("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion,Windows 7 Professional,"),
+            std::string::npos)
+      << windows;
 }
 
-TEST_F(ScanSmbTest, AMachineThatRefusesTheAccountGivesNoRowsFound) {
-  // Without the administrator pre-check (not served over --smb yet) the scanner itself
-  // meets the refused connection: each rule reports nothing found, and no value leaks in.
-  const auto result = RunWithInput(Smb("known"), "not-the-password\n");
+TEST_F(ScanSmbTest, AWrongPasswordFindsNothing) {
+  // Without the administrator pre-check the scanner itself meets the refused connection:
+  // each rule reports nothing found, and no value leaks in.
+  const auto result = RunWithInput(OverSmb("known", 1, SmbPeer::kAdmin), "not-the-password\n");
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out.find("Successfull"), std::string::npos) << result.out;
   EXPECT_EQ(result.out.find("CDS-4471"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("No Known License Names Found for Rule 1 (HKEY_LOCAL_MACHINE)"), std::string::npos)
       << result.out;
 }
+
+#if QUORVANE_HAVE_SMB
+TEST_F(ScanSmbTest, ARefusedNonAdministratorGivesTheRowsOfALabThatDeniesAccess) {
+  std::vector<Fault> denied;
+  for (const char* machine : kMachines) denied.push_back({machine, "denied"});
+  const std::string lab = Lab(denied);
+  for (const std::string scanner : {"auto", "known"}) {
+    SCOPED_TRACE(scanner);
+    const auto inLab = RunWithInput(InLab(scanner, lab), "");
+    const auto overSmb = RunWithInput(OverSmb(scanner, 1, SmbPeer::kUser), peers_[0]->password() + "\n");
+    EXPECT_EQ(overSmb.exitCode, inLab.exitCode) << overSmb.err;
+    EXPECT_EQ(SortedLines(overSmb.out), SortedLines(inLab.out));
+  }
+  // The administrator check stops at the refusal: a failed computer row for each machine.
+  const auto inLab = ScanEveryMachine(platform::lab::LoadLab(lab).network, true);
+  const auto overSmb = ScanEveryMachine(SmbNetwork(SmbPeer::kUser).network, true);
+  EXPECT_EQ(overSmb.results, inLab.results);
+  EXPECT_EQ(overSmb.failed, inLab.failed);
+  EXPECT_EQ(inLab.failed.size(), kMachineCount);
+}
+
+TEST_F(ScanSmbTest, AServerStoppedDuringTheScanGivesTheRowsOfALabWithTheSameFault) {
+  // The second machine's server stops after some calls of its scan; the machine after it is
+  // still scanned. Stopped before its first call (after the first machine's scan), its
+  // administrator check fails as a lab's unreachable machine's does; stopped a few calls
+  // into the walk, the walk skips what it cannot read, as over a lab whose registry answers
+  // the connection and nothing else.
+  const nlohmann::json answersNothing = {{"registry_open", 1722}, {"registry_enum", 1722}, {"registry_query", 1722}};
+  const struct {
+    const char* what;
+    int calls;
+    Fault labFault;
+    size_t failedRows;
+  } cases[] = {
+      {"before its first call", 0, {kMachines[1], "unreachable"}, 1},
+      {"during its walk", 3, {kMachines[1], "ok", answersNothing}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartStoppedServers();
+    const auto inLab = ScanEveryMachine(platform::lab::LoadLab(Lab({c.labFault})).network, true);
+    auto smb = SmbNetwork(SmbPeer::kAdmin);
+    smb.network.registry = std::make_shared<HookedRegistry>(smb.network.registry, kMachines[1], c.calls, [] {
+      peers_[1]->Stop();
+      stopped_[1] = true;
+    });
+    const auto overSmb = ScanEveryMachine(smb.network, true);
+    EXPECT_TRUE(stopped_[1]);
+    EXPECT_EQ(overSmb.results, inLab.results);
+    EXPECT_EQ(overSmb.failed, inLab.failed);
+    EXPECT_EQ(inLab.failed.size(), c.failedRows);
+    // The third machine's Windows key is found after the stop.
+    EXPECT_TRUE(std::any_of(inLab.results.begin(), inLab.results.end(),
+                            [](const std::string& row) { return row.starts_with("PC-VISTA|PEERNET|Scan Digital"); }));
+  }
+}
+#endif
 
 }  // namespace

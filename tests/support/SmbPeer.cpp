@@ -52,7 +52,12 @@ SmbPeer::~SmbPeer() { Stop(); }
 
 bool SmbPeer::Start(std::string& problem) {
   const fs::path err = dir_ / "start.err";
-  const std::string command = "bash " + Quoted(Script()) + " start " + Quoted(dir_ / "server") + " " +
+#ifdef QUORVANE_PEER_PRELOAD
+  const std::string preload = "QUORVANE_PEER_PRELOAD=" + Quoted(QUORVANE_PEER_PRELOAD) + " ";
+#else
+  const std::string preload;
+#endif
+  const std::string command = preload + (adminsOnly_ ? "QUORVANE_PEER_ADMINS_ONLY=1 " : "") + "bash " + Quoted(Script()) + " start " + Quoted(dir_ / "server") + " " +
                               Quoted(address_) + " " + Quoted(name_) + " " + Quoted(dir_ / "registry.reg") + " " +
                               Quoted(dir_ / "sd.txt") + " 2>" + Quoted(err);
   running_ = true;  // a half-started server is stopped too

@@ -2,6 +2,7 @@
 // A real Samba server for a test (smb-peer.sh beside this file): smbd and samba-dcerpcd on a
 // loopback address of the test process's own, everything under a temporary folder, the
 // registry imported from a .reg file, an administrator "qadmin" and a plain user "quser".
+// Windows NT\CurrentVersion and ProductOptions hold the imported values, as on Windows.
 #include <filesystem>
 #include <string>
 
@@ -25,6 +26,9 @@ class SmbPeer {
   SmbPeer(const SmbPeer&) = delete;
   SmbPeer& operator=(const SmbPeer&) = delete;
 
+  // Before the first start: only the administrator may open pipes (the registry's among
+  // them), as a Windows machine lets only administrators reach its registry remotely.
+  void AdminsOnly() { adminsOnly_ = true; }
   // Starts (again); false with the script's complaint in `problem` when it did not start.
   bool Start(std::string& problem);
   // Stops every process of the server, by PID.
@@ -38,6 +42,7 @@ class SmbPeer {
   TempDir dir_;
   std::string address_;
   std::string name_;
+  bool adminsOnly_ = false;
   bool running_ = false;
 };
 

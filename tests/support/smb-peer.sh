@@ -8,6 +8,9 @@
 # imported from REGFILE. Users and groups live in files of DIR read through nss_wrapper,
 # so the machine's own accounts are left alone. Needs root (smbd switches users); the
 # registry is read as the connected user, so DIR and the folders above it must be open to all.
+# QUORVANE_PEER_PRELOAD names a library of the tests' own loaded into the servers as well.
+# QUORVANE_PEER_ADMINS_ONLY=1 (when the server is first set up) lets only the administrator
+# open pipes, as Windows lets only administrators reach its registry from the network.
 set -euo pipefail
 
 nss_wrapper=$(ls /usr/lib/*/libnss_wrapper.so 2>/dev/null | head -n1 || true)
@@ -74,6 +77,7 @@ G
   admin users = qadmin
   valid users = qadmin
 C
+  [[ ${QUORVANE_PEER_ADMINS_ONLY:-} != 1 ]] || printf '[IPC$]\n  valid users = qadmin\n' >>"$dir/smb.conf.new"
   peer_env "$dir"
   local conf=$dir/smb.conf.new
   for user in qadmin quser; do
@@ -100,6 +104,7 @@ start() {
   # A server started before (and stopped) starts again as it was.
   [[ -f $dir/smb.conf ]] || setup "$dir" "$address" "$name" "$regfile" "$sdfile"
   peer_env "$dir"
+  [[ -z ${QUORVANE_PEER_PRELOAD:-} ]] || LD_PRELOAD="$LD_PRELOAD $QUORVANE_PEER_PRELOAD"
   local conf=$dir/smb.conf
   rm -rf "$dir/run/ncalrpc"  # sockets a stopped server left behind would look ready
   smbd -s "$conf" -D
