@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -78,6 +79,25 @@ std::vector<std::string> SortedRows(const tables::DataTable& table) {
   }
   std::sort(rows.begin(), rows.end());
   return rows;
+}
+
+// A reg query /s listing as its keys (in capitals: a key keeps the case it was made with,
+// and Samba makes some the lab's files name otherwise), each with its sorted value lines.
+std::map<std::string, std::vector<std::string>> ListedKeys(const std::string& listing) {
+  std::map<std::string, std::vector<std::string>> keys;
+  std::vector<std::string>* values = nullptr;
+  std::istringstream in(listing);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with("HKEY_")) {
+      std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::toupper(c); });
+      values = &keys[line];
+    } else if (!line.empty() && values) {
+      values->push_back(line);
+    }
+  }
+  for (auto& [key, lines] : keys) std::sort(lines.begin(), lines.end());
+  return keys;
 }
 
 testsupport::ProcessResult RunWithInput(const cli::Args& args, const std::string& input) {
@@ -318,6 +338,34 @@ TEST_F(ScanSmbTest, EachScannerFindsTheRowsOfTheSameRegistriesInALabWithOneThrea
   EXPECT_NE(windows.find("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion,Windows 7 Professional,"),
             std::string::npos)
       << windows;
+}
+
+TEST_F(ScanSmbTest, EveryKeyAndValueOfTheLabMachinesIsServed) {
+  // Samba adds keys of its own (printers, performance counters, Winlogon); every key of the
+  // lab machine is there with the same values.
+  const std::string lab = Lab();
+  for (size_t i = 0; i < kMachineCount; ++i) {
+    for (const std::string root : {"HKLM", "HKU"}) {
+      SCOPED_TRACE(std::string(kMachines[i]) + "\\" + root);
+      const auto inLab = RunWithInput({"reg", "query", "--lab", lab, "--machine", kMachines[i], root, "/s"}, "");
+      const auto overSmb = RunWithInput({"reg", "query", "--smb", "--user", SmbPeer::kAdmin, "--address",
+                                         std::string(kMachines[i]) + "=" + peers_[i]->address(),
+                                         "\\\\" + std::string(kMachines[i]) + "\\" + root, "/s"},
+                                        peers_[0]->password() + "\n");
+      ASSERT_EQ(inLab.exitCode, 0) << inLab.err;
+      ASSERT_EQ(overSmb.exitCode, 0) << overSmb.err;
+      const auto served = ListedKeys(overSmb.out);
+      const auto held = ListedKeys(inLab.out);
+      EXPECT_GT(held.size(), 10u);
+      for (const auto& [key, values] : held) {
+        const auto found = served.find(key);
+        if (found == served.end())
+          ADD_FAILURE() << "not served: " << key;
+        else
+          EXPECT_EQ(found->second, values) << key;
+      }
+    }
+  }
 }
 
 TEST_F(ScanSmbTest, AWrongPasswordFindsNothing) {
