@@ -57,7 +57,7 @@ std::optional<LoaderKind> MachineTreeFrame::RunningLoader() const {
 
 void MachineTreeFrame::Post(Loader& loader, std::function<void()> task) {
   if (loader.abandoned) return;
-  ui_.post([this, &loader, task = std::move(task)] {
+  ui_.post([&loader, task = std::move(task)] {
     if (!loader.abandoned) task();
   });
 }
