@@ -29,18 +29,15 @@ password=$(cat "$work/server/password")
 echo >"$work/empty.conf"
 
 now() { date +%s.%N; }
-# The fastest of three runs of each, so that a stray load spike does not decide.
-best() {
-  local fastest="" start end took
-  for _ in 1 2 3; do
-    start=$(now)
-    "$@" >/dev/null
-    end=$(now)
-    took=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
-    if [[ -z $fastest ]] || awk -v t="$took" -v f="$fastest" 'BEGIN { exit !(t < f) }'; then fastest=$took; fi
-  done
-  echo "$fastest"
+# How long a command takes, in seconds.
+took() {
+  local start end
+  start=$(now)
+  "$@" >/dev/null
+  end=$(now)
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
 }
+faster() { awk -v t="$1" -v f="$2" 'BEGIN { exit !(f == "" || t < f) }'; }
 ours() { printf '%s\n' "$password" | "$cli" reg query --smb --user qadmin "\\\\$address\\HKLM\\SOFTWARE\\Microsoft" /s; }
 samba() {
   rm -f "$work/export.reg"
@@ -51,8 +48,15 @@ samba() {
 listed=$(ours | grep -c '^HKEY_LOCAL_MACHINE' || true)
 samba
 exported=$(grep -c '^\[' "$work/export.reg" || true)
-ours_s=$(best ours)
-samba_s=$(best samba)
+# The fastest of three runs of each, taken in turns, so that a stray load spike or a slow
+# stretch of a busy machine does not fall on one side only.
+ours_s="" samba_s=""
+for _ in 1 2 3; do
+  t=$(took ours)
+  if faster "$t" "$ours_s"; then ours_s=$t; fi
+  t=$(took samba)
+  if faster "$t" "$samba_s"; then samba_s=$t; fi
+done
 ratio=$(awk -v a="$ours_s" -v b="$samba_s" 'BEGIN { printf "%.2f", a / b }')
 printf 'keys: %s listed by quorvane-cli, %s exported by net rpc registry export\n' "$listed" "$exported"
 printf 'quorvane-cli reg query --smb /s: %.3f s\nnet rpc registry export:         %.3f s\nratio: %s (goal <= 1.5)\n' \
