@@ -42,10 +42,12 @@ std::string SmbPeer::Address(int n) {
          std::to_string(bits & 0xFF);
 }
 
-SmbPeer::SmbPeer(std::string address, std::string name, const std::string& regText, const std::string& sddl)
+SmbPeer::SmbPeer(std::string address, std::string name, const std::string& regText, const std::string& sddl,
+                 const std::string& globals)
     : address_(std::move(address)), name_(std::move(name)) {
   WriteFile(dir_ / "registry.reg", regText);
   WriteFile(dir_ / "sd.txt", sddl);
+  WriteFile(dir_ / "globals.conf", globals);
 }
 
 SmbPeer::~SmbPeer() { Stop(); }
@@ -59,7 +61,7 @@ bool SmbPeer::Start(std::string& problem) {
 #endif
   const std::string command = preload + (adminsOnly_ ? "QUORVANE_PEER_ADMINS_ONLY=1 " : "") + "bash " + Quoted(Script()) + " start " + Quoted(dir_ / "server") + " " +
                               Quoted(address_) + " " + Quoted(name_) + " " + Quoted(dir_ / "registry.reg") + " " +
-                              Quoted(dir_ / "sd.txt") + " 2>" + Quoted(err);
+                              Quoted(dir_ / "sd.txt") + " " + Quoted(dir_ / "globals.conf") + " 2>" + Quoted(err);
   running_ = true;  // a half-started server is stopped too
   if (std::system(command.c_str()) == 0) return true;
   problem = ReadFile(err);

@@ -20,8 +20,10 @@ class SmbPeer {
   // Loopback address `n` (0 to 3) of this process: no other test process uses it at once.
   static std::string Address(int n);
 
-  // `sddl`: lines "KEY<TAB>SDDL", security descriptors set on keys after the import.
-  SmbPeer(std::string address, std::string name, const std::string& regText, const std::string& sddl = "");
+  // `sddl`: lines "KEY<TAB>SDDL", security descriptors set on keys after the import;
+  // `globals`: smb.conf lines for [global] that override the defaults (the server's role, ...).
+  SmbPeer(std::string address, std::string name, const std::string& regText, const std::string& sddl = "",
+          const std::string& globals = "");
   ~SmbPeer();
   SmbPeer(const SmbPeer&) = delete;
   SmbPeer& operator=(const SmbPeer&) = delete;

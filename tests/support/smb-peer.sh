@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A real Samba server for the tests, on one loopback address, entirely under one folder:
-#   smb-peer.sh start DIR ADDRESS NAME REGFILE [SDFILE]   starts smbd and samba-dcerpcd
+#   smb-peer.sh start DIR ADDRESS NAME REGFILE [SDFILE [GLOBALSFILE]]
+#                                                         starts smbd and samba-dcerpcd
 #   smb-peer.sh stop DIR                                  stops every process it started, by PID
-# SDFILE holds lines "KEY<TAB>SDDL": security descriptors set on keys after the import.
+# SDFILE holds lines "KEY<TAB>SDDL": security descriptors set on keys after the import;
+# GLOBALSFILE lines added to [global], overriding the ones here (e.g. the server's role).
 # The server has an administrator "qadmin" (member of BUILTIN\Administrators) and a plain
 # user "quser", both with the password in DIR/password, an ADMIN$ share, and the registry
 # imported from REGFILE. Users and groups live in files of DIR read through nss_wrapper,
@@ -22,7 +24,7 @@ peer_env() {
 }
 
 setup() {
-  local dir=$1 address=$2 name=$3 regfile=$4 sdfile=$5
+  local dir=$1 address=$2 name=$3 regfile=$4 sdfile=$5 globalsfile=$6
   mkdir -p "$dir"/{private,state,lock,cache,pid,run,log,admin,share}
   local password=${QUORVANE_PEER_PASSWORD:-Peer-$RANDOM$RANDOM}
   printf '%s' "$password" >"$dir/password"
@@ -71,6 +73,7 @@ G
   include system krb5 conf = no
   restrict anonymous = 2
   server services = -nbt
+$([[ -n $globalsfile ]] && cat "$globalsfile")
 [ADMIN\$]
   path = $dir/admin
   read only = yes
@@ -85,7 +88,9 @@ C
   done
   net -s "$conf" groupmap add sid=S-1-5-32-544 unixgroup=qadmins type=builtin ntgroup=Administrators >/dev/null
   # The alias lists its member itself too, as a Windows machine's Administrators group does.
-  net -s "$conf" sam addmem 'BUILTIN\Administrators' "$name\qadmin" >>"$dir/log/setup.log" 2>&1
+  # (A domain controller's accounts are its domain's, not the machine's.)
+  net -s "$conf" sam addmem 'BUILTIN\Administrators' "$name\qadmin" >>"$dir/log/setup.log" 2>&1 ||
+    net -s "$conf" sam addmem 'BUILTIN\Administrators' "PEERNET\qadmin" >>"$dir/log/setup.log" 2>&1
   net -s "$conf" registry import "$regfile" >/dev/null
   if [[ -n $sdfile ]]; then
     local key sddl
@@ -97,12 +102,12 @@ C
 }
 
 start() {
-  local dir=$1 address=$2 name=$3 regfile=$4 sdfile=${5:-}
+  local dir=$1 address=$2 name=$3 regfile=$4 sdfile=${5:-} globalsfile=${6:-}
   [[ -n $nss_wrapper ]] || { echo "smb-peer: libnss_wrapper.so not found (package libnss-wrapper)" >&2; exit 1; }
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
   # A server started before (and stopped) starts again as it was.
-  [[ -f $dir/smb.conf ]] || setup "$dir" "$address" "$name" "$regfile" "$sdfile"
+  [[ -f $dir/smb.conf ]] || setup "$dir" "$address" "$name" "$regfile" "$sdfile" "$globalsfile"
   peer_env "$dir"
   [[ -z ${QUORVANE_PEER_PRELOAD:-} ]] || LD_PRELOAD="$LD_PRELOAD $QUORVANE_PEER_PRELOAD"
   local conf=$dir/smb.conf
@@ -155,5 +160,5 @@ stop() {
 case ${1:-} in
   start) shift; start "$@" ;;
   stop) shift; stop "$@" ;;
-  *) echo "usage: smb-peer.sh start DIR ADDRESS NAME REGFILE [SDFILE] | stop DIR" >&2; exit 2 ;;
+  *) echo "usage: smb-peer.sh start DIR ADDRESS NAME REGFILE [SDFILE [GLOBALSFILE]] | stop DIR" >&2; exit 2 ;;
 esac

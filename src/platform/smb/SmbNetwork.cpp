@@ -12,6 +12,8 @@
 #include "platform/smb/SmbNetConnections.h"
 #include "platform/smb/SmbNetManagement.h"
 #include "platform/smb/SmbRegistry.h"
+#include "platform/smb/SmbSecurity.h"
+#include "platform/smb/SmbServiceControl.h"
 
 namespace platform::smb {
 
@@ -22,6 +24,8 @@ SmbNetwork MakeSmbNetwork(SmbOptions options, LocalIdentity local) {
   smb.network.registry = std::make_shared<SmbRegistry>(smb.sessions, local.computer);
   smb.network.connections = std::make_shared<SmbNetConnections>(smb.sessions);
   smb.network.netManagement = std::make_shared<SmbNetManagement>(smb.sessions, local.computer);
+  smb.network.services = std::make_shared<SmbServiceControl>(smb.sessions, local.computer);
+  smb.network.security = std::make_shared<SmbSecurity>(smb.sessions, local);
   smb.network.icmp = std::make_shared<posix::PosixIcmp>();
   smb.network.resolver = std::make_shared<posix::PosixResolver>();
   return smb;

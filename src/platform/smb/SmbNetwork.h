@@ -1,6 +1,7 @@
 #pragma once
 // The smb backend: real Windows machines over SMB and DCE/RPC, through Samba's client
-// libraries. What it serves so far: the registry of other machines (winreg), network
+// libraries. What it serves so far: the registry of other machines (winreg), their service
+// control manager (svcctl), account lookups and primary domain (lsarpc), network
 // connections and shares, the network management calls (time of day, transports, groups,
 // domain controller), real ICMP echo and real name resolution; the bundle's other
 // services are not set.
