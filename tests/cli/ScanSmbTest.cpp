@@ -282,8 +282,12 @@ class ScanSmbTest : public ::testing::Test {
   }
 
   static cli::Args Scan(const std::string& scanner, int threads, std::initializer_list<std::string> backend) {
-    cli::Args args{"scan", "--start-delay", "0", "--threads", std::to_string(threads), "--no-ping",
-                   "--scanner", scanner, "--format", "csv"};
+    // No pre-check but the scanners themselves (ScanSmbPreCheckTest has the pre-checks).
+    cli::Args args{"scan",           "--start-delay",  "0",
+                   "--threads",      std::to_string(threads), "--no-ping",
+                   "--no-check-admin", "--no-check-rrs", "--no-start-rrs",
+                   "--no-alt-credentials", "--no-domain-check", "--scanner",
+                   scanner,          "--format",       "csv"};
     for (const char* machine : kMachines) args.insert(args.end(), {"--machine", std::string(machine) + "@" + kDomain});
     if (scanner == "library")
       args.insert(args.end(), {"--library-dir", (testsupport::DemoLabDir() / "library").string()});
@@ -291,11 +295,8 @@ class ScanSmbTest : public ::testing::Test {
     return args;
   }
 
-  // The pre-checks that --smb does not run yet are left out of the lab's scan too.
   static cli::Args InLab(const std::string& scanner, const std::string& lab) {
-    return Scan(scanner, 1,
-                {"--lab", lab, "--no-check-admin", "--no-check-rrs", "--no-start-rrs", "--no-alt-credentials",
-                 "--no-domain-check"});
+    return Scan(scanner, 1, {"--lab", lab});
   }
 
   static cli::Args OverSmb(const std::string& scanner, int threads, const std::string& user) {
