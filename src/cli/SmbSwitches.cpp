@@ -3,6 +3,8 @@
 #include <string>
 
 #include "cli/PasswordInput.h"
+#include "platform/InputFile.h"
+#include "platform/NetworkList.h"
 #if QUORVANE_HAVE_SMB
 #include "platform/smb/SmbNetwork.h"
 #endif
@@ -16,10 +18,19 @@ std::vector<Param> SmbParams() {
        "with --smb: the account to reach machines as (password on standard input; default: an anonymous "
        "session)"},
       {"--address", "NAME=ADDRESS", "with --smb: reach machine NAME at ADDRESS (again for each machine)"},
+      {"--machines", "FILE",
+       "with --smb: the network's machines, one a line: DOMAIN\\MACHINE, DOMAIN\\MACHINE=ADDRESS or "
+       "DOMAIN\\FIRST-LAST (the named machines of an address range)"},
   };
 }
 
 #if QUORVANE_HAVE_SMB
+namespace {
+
+constexpr platform::InputLimit kMachinesFileLimit{4 * platform::kMiB, "a machine list"};
+
+}  // namespace
+
 SmbBackend OpenSmbBackend(const ArgList& args, Io& io) {
   platform::smb::SmbOptions options;
   if (const auto user = args.Option("--user")) {
@@ -29,6 +40,17 @@ SmbBackend OpenSmbBackend(const ArgList& args, Io& io) {
     login.user = slash == std::string::npos ? *user : user->substr(slash + 1);
     if (login.user.empty()) throw UsageError("--user needs a name");
     login.password = ReadPassword(io, login.domain, login.user);
+  }
+  if (const auto file = args.Option("--machines")) {
+    std::string text, problem;
+    try {
+      text = platform::ReadInputFile(*file, kMachinesFileLimit);
+    } catch (const platform::FileError& e) {
+      throw UsageError(*file + ": " + e.what());
+    }
+    auto list = platform::ParseNetworkList(text, problem);
+    if (!list) throw UsageError(*file + ": " + problem);
+    options.list = std::move(*list);
   }
   for (const std::string& pair : args.Options("--address")) {
     const auto equals = pair.find('=');

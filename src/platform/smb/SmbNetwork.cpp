@@ -9,15 +9,24 @@
 
 #include "platform/posix/PosixIcmp.h"
 #include "platform/posix/PosixResolver.h"
+#include "platform/smb/ListedNamesResolver.h"
 #include "platform/smb/SmbNetConnections.h"
+#include "platform/smb/SmbNetEnum.h"
 #include "platform/smb/SmbNetManagement.h"
 #include "platform/smb/SmbRegistry.h"
 #include "platform/smb/SmbSecurity.h"
 #include "platform/smb/SmbServiceControl.h"
+#include "platform/smb/SmbWmi.h"
 
 namespace platform::smb {
 
 SmbNetwork MakeSmbNetwork(SmbOptions options, LocalIdentity local) {
+  // A listed machine's address is where it is reached, unless an address is given for it.
+  for (const ListedMachine& machine : options.list.machines) {
+    if (!machine.address.empty()) options.addresses.try_emplace(machine.name, machine.address);
+  }
+  NetworkList list = options.list;
+  const auto addresses = options.addresses;
   SmbNetwork smb;
   smb.sessions = std::make_shared<SmbSessions>(std::move(options));
   smb.network.local = local;
@@ -27,7 +36,10 @@ SmbNetwork MakeSmbNetwork(SmbOptions options, LocalIdentity local) {
   smb.network.services = std::make_shared<SmbServiceControl>(smb.sessions, local.computer);
   smb.network.security = std::make_shared<SmbSecurity>(smb.sessions, local);
   smb.network.icmp = std::make_shared<posix::PosixIcmp>();
-  smb.network.resolver = std::make_shared<posix::PosixResolver>();
+  smb.network.resolver =
+      std::make_shared<ListedNamesResolver>(addresses, std::make_shared<posix::PosixResolver>());
+  smb.network.netEnum = std::make_shared<SmbNetEnum>(std::move(list), smb.network.resolver, smb.sessions);
+  smb.network.wmi = std::make_shared<SmbWmi>();
   return smb;
 }
 

@@ -3,8 +3,8 @@
 // libraries. What it serves so far: the registry of other machines (winreg), their service
 // control manager (svcctl), account lookups and primary domain (lsarpc), network
 // connections and shares, the network management calls (time of day, transports, groups,
-// domain controller), real ICMP echo and real name resolution; the bundle's other
-// services are not set.
+// domain controller), real ICMP echo and real name resolution, the network browser over
+// the configured list (SmbNetEnum) and WMI that cannot be reached (SmbWmi).
 #include <memory>
 
 #include "platform/Network.h"

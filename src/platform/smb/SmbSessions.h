@@ -14,6 +14,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/NetworkList.h"
 #include "platform/smb/SmbLink.h"
 
 namespace platform::smb {
@@ -22,6 +23,8 @@ struct SmbOptions {
   SmbLogin defaultLogin;
   // Machine names to the addresses they are reached at (names not listed are resolved).
   std::map<std::string, std::string> addresses;
+  // The machines, domains and address ranges the network browser lists.
+  NetworkList list;
   std::chrono::milliseconds idleTime{30000};
 };
 
