@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "app/SmbChoice.h"
 #include "base/Dialogs.h"
 
 namespace app {
@@ -37,8 +38,8 @@ std::string StripEnclosingQuotes(std::string_view path) {
   return std::string(path);
 }
 
-MachineSetting::MachineSetting(platform::Registry& registry, base::Dialogs& dialogs)
-    : registry_(registry), dialogs_(dialogs) {}
+MachineSetting::MachineSetting(platform::Registry& registry, base::Dialogs& dialogs, base::SecretProtector* protector)
+    : registry_(registry), dialogs_(dialogs), protector_(protector) {}
 
 void MachineSetting::SetOnResultTabsChanged(std::function<void(const ResultTabs&)> handler) {
   onResultTabsChanged_ = std::move(handler);
@@ -63,7 +64,8 @@ void MachineSetting::CoupleLiveResults() {
 }
 
 bool MachineSetting::Load() {
-  const bool ok = ReadSettings(registry_, values_);
+  const bool settingsRead = ReadSettings(registry_, values_);
+  const bool ok = ReadSmbPassword(registry_, protector_, values_.SmbPassword) && settingsRead;
   // Reading applies the two tab rules independently: a stored count above 1 with live
   // results on shows both tabs.
   ApplyResultTabRule();
@@ -130,8 +132,30 @@ void MachineSetting::BrowseLabFolder() {
   if (const auto file = dialogs_.OpenFile(options)) SetLabFolder(file->parent_path().string());
 }
 
+void MachineSetting::SetSmbNetwork(bool smb) {
+  values_.Network = smb ? kNetworkSmb : kNetworkLab;
+  Changed();
+}
+
+bool MachineSetting::SmbNetwork() const { return ChoosesSmbNetwork(values_); }
+
+void MachineSetting::SetSmbUser(std::string_view user) {
+  values_.SmbUser = std::string(user);
+  Changed();
+}
+
+void MachineSetting::SetSmbPassword(std::string_view password) {
+  values_.SmbPassword = std::string(password);
+  Changed();
+}
+
+void MachineSetting::SetSmbMachines(std::string_view lines) {
+  values_.SmbMachines = StoredMachineList(lines);
+  Changed();
+}
+
 bool MachineSetting::Ok() {
-  const bool written = WriteSettings(registry_, values_);
+  const bool written = WriteSettings(registry_, values_) && WriteSmbPassword(registry_, protector_, values_.SmbPassword);
   if (written) {
     scanWorkerLimit_ = values_.MultiThreads;
   } else {
@@ -158,6 +182,7 @@ void MachineSetting::Cancel() {
         },
         field.member);
   }
+  values_.SmbPassword = remembered_.SmbPassword;
   visible_ = false;
 }
 

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -14,6 +15,7 @@
 #include "DialogDriver.h"
 #include "app/LiveUpdateSettings.h"
 #include "app/MachineSetting.h"
+#include "app/SmbChoice.h"
 #include "base/DialogAnswers.h"
 #include "gui/LiveUpdateWindow.h"
 #include "gui/QtDialogs.h"
@@ -261,6 +263,77 @@ class SettingsWindowTest : public QObject {
     QVERIFY(driver.Finished());
     QCOMPARE(placeholder, QString("the bundled demo lab"));
     QCOMPARE(registry_->GetText(kSettingsKey, "LabFolder"), std::string());
+  }
+
+  // The real Windows network: chosen by its button, its box enabled instead of the lab's,
+  // the account, the password (stored sealed) and the machine list (a wrong entry is named
+  // at once); the next start reads them back. Every control of the page has a name.
+  void smbNetworkChosenWithAccountAndMachines() {
+    QTemporaryDir dir;
+    queue::AltCredentialKey key(dir.filePath("user.key").toStdString());
+    queue::UserKeySecretProtector protector(key);
+    app::MachineSetting setting(*registry_, *dialogs_, &protector);
+    QVERIFY(setting.Load());
+    gui::SettingsWindow window(setting);
+    bool labBoxBefore = false, smbBoxBefore = true, labBoxAfter = true, smbBoxAfter = false;
+    QString problem, fixed, note;
+    QStringList unnamed;
+    DialogDriver driver({[&](QDialog* dialog) {
+      QWidget* page = Child<QWidget>(dialog, "tsNetwork");
+      for (QWidget* control : page->findChildren<QWidget*>()) {
+        if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(page) &&
+            control->accessibleName().isEmpty() && !qobject_cast<QAbstractButton*>(control))
+          unnamed << control->objectName();
+      }
+      labBoxBefore = Child<QWidget>(dialog, "gbLab")->isEnabled();
+      smbBoxBefore = Child<QWidget>(dialog, "gbSmb")->isEnabled();
+      Child<QAbstractButton>(dialog, "rbSmbNetwork")->click();
+      labBoxAfter = Child<QWidget>(dialog, "gbLab")->isEnabled();
+      smbBoxAfter = Child<QWidget>(dialog, "gbSmb")->isEnabled();
+      Type(Child<QLineEdit>(dialog, "edSmbUser"), "CORP\\auditor");
+      Type(Child<QLineEdit>(dialog, "edSmbPassword"), "S3cret pass");
+      auto* machines = Child<QPlainTextEdit>(dialog, "meSmbMachines");
+      machines->setFocus();
+      for (const char* line : {"CORP\\PC-01", "# second floor"}) {
+        QTest::keyClicks(machines, line);
+        QTest::keyClick(machines, Qt::Key_Return);
+      }
+      QTest::keyClicks(machines, "CORP\\two words");
+      problem = Child<QLabel>(dialog, "lblSmbMachinesProblem")->text();
+      for (int i = 0; i < 9; ++i) QTest::keyClick(machines, Qt::Key_Backspace);  // "two words"
+      QTest::keyClicks(machines, "10.0.0.1-10.0.0.9");
+      QTest::keyClick(machines, Qt::Key_Return);
+      fixed = Child<QLabel>(dialog, "lblSmbMachinesProblem")->text();
+      note = Child<QLabel>(dialog, "lblNetworkNote")->text();
+      Child<QPushButton>(dialog, "btnOK")->click();
+    }});
+    window.ShowOn(app::SettingsTab::Network);
+    QVERIFY(driver.Finished());
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    QVERIFY(labBoxBefore && !smbBoxBefore && !labBoxAfter && smbBoxAfter);
+    QCOMPARE(problem, QString("line 3: 'CORP\\two words': not a machine name"));
+    QCOMPARE(fixed, QString());
+    QCOMPARE(note, QString("The program works on the network chosen here from its next start."));
+    QCOMPARE(registry_->GetText(kSettingsKey, "Network"), std::string("smb"));
+    QCOMPARE(registry_->GetText(kSettingsKey, "SmbUser"), std::string("CORP\\auditor"));
+    QCOMPARE(registry_->GetText(kSettingsKey, "SmbMachines"), std::string("CORP\\PC-01; CORP\\10.0.0.1-10.0.0.9"));
+    const std::string stored = registry_->GetText(kSettingsKey, "SmbPassword");
+    QVERIFY(!stored.empty());
+    QVERIFY(stored.find("S3cret") == std::string::npos);
+
+    app::MachineSetting next(*registry_, *dialogs_, &protector);
+    QVERIFY(next.Load());
+    QVERIFY(next.SmbNetwork());
+    QCOMPARE(next.Values().SmbPassword, std::string("S3cret pass"));
+    std::string why;
+    const auto choice = app::ChooseSmb(next.Values(), why);
+    QVERIFY(choice);
+    QCOMPARE(app::SmbNetworkStatusText(*choice),
+             std::string("Real Windows network (SMB) as CORP\\auditor: 1 machine, 1 address range"));
+    // Without the user's key the sealed password is not taken.
+    app::MachineSetting unsealed(*registry_, *dialogs_);
+    QVERIFY(unsealed.Load());
+    QCOMPARE(unsealed.Values().SmbPassword, std::string());
   }
 
   // A registry that refuses the write: the error dialog shows and the window closes.
