@@ -88,37 +88,22 @@ WinError LabNetEnum::List(const NetResource* parent, uint32_t usage, std::vector
 WinError LabNetEnum::OpenEnum(uint32_t scope, uint32_t /*type*/, uint32_t usage, const NetResource* parent,
                               EnumHandle& handle, CallTimeout timeout) {
   handle = EnumHandle{};
-  auto entries = std::make_shared<std::vector<NetResource>>();
+  std::vector<NetResource> entries;
   if (scope == kResourceGlobalNet) {
     if (const WinError error = world_->DelayNetwork(timeout)) return error;
-    if (const WinError error = List(parent, usage, *entries)) return error;
+    if (const WinError error = List(parent, usage, entries)) return error;
   } else if (scope != kResourceConnected) {
     return kErrorInvalidParameter;
   }
-  handle = EnumHandle{handles_.Add(Listing{std::move(entries), 0})};
+  handle = listings_.Open(std::move(entries));
   return kErrorSuccess;
 }
 
 WinError LabNetEnum::EnumResource(EnumHandle handle, uint32_t maxEntries, std::vector<NetResource>& entries) {
-  entries.clear();
-  WinError result = kErrorSuccess;
-  const bool open = handles_.Modify(handle.value, [&](Listing& listing) {
-    const auto& all = *listing.entries;
-    if (listing.next >= all.size()) {
-      result = kErrorNoMoreItems;
-      return;
-    }
-    const size_t count = std::min<size_t>(std::max<uint32_t>(maxEntries, 1), all.size() - listing.next);
-    entries.assign(all.begin() + static_cast<std::ptrdiff_t>(listing.next),
-                   all.begin() + static_cast<std::ptrdiff_t>(listing.next + count));
-    listing.next += count;
-  });
-  return open ? result : kErrorInvalidHandle;
+  return listings_.Next(handle, maxEntries, entries);
 }
 
-WinError LabNetEnum::CloseEnum(EnumHandle handle) {
-  return handles_.Remove(handle.value) ? kErrorSuccess : kErrorInvalidHandle;
-}
+WinError LabNetEnum::CloseEnum(EnumHandle handle) { return listings_.Close(handle); }
 
 void LabNetEnum::SetExtendedError(ExtendedNetError error) {
   std::lock_guard lock(errorsMutex_);

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/HandleTable.h"
+#include "platform/NetListings.h"
 #include "platform/NetEnum.h"
 #include "platform/lab/LabWorld.h"
 
@@ -26,16 +26,11 @@ class LabNetEnum final : public NetEnum {
   WinError GetProviderName(uint32_t netType, std::string& name) override;
 
  private:
-  struct Listing {
-    std::shared_ptr<const std::vector<NetResource>> entries;
-    size_t next = 0;
-  };
-
   WinError List(const NetResource* parent, uint32_t usage, std::vector<NetResource>& entries);
   void SetExtendedError(ExtendedNetError error);
 
   std::shared_ptr<LabWorld> world_;
-  HandleTable<Listing> handles_;
+  NetListings listings_;
   std::mutex errorsMutex_;
   std::unordered_map<std::thread::id, ExtendedNetError> errors_;  // WNetGetLastError is per thread
 };

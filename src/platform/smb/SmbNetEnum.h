@@ -8,7 +8,7 @@
 // out. A machine's shares are not listed.
 #include <memory>
 
-#include "platform/HandleTable.h"
+#include "platform/NetListings.h"
 #include "platform/NetEnum.h"
 #include "platform/NetworkList.h"
 #include "platform/Resolver.h"
@@ -30,18 +30,13 @@ class SmbNetEnum final : public NetEnum {
   WinError GetProviderName(uint32_t netType, std::string& name) override;
 
  private:
-  struct Listing {
-    std::shared_ptr<const std::vector<NetResource>> entries;
-    size_t next = 0;
-  };
-
   WinError List(const NetResource* parent, uint32_t usage, CallTimeout timeout, std::vector<NetResource>& entries);
   WinError ListMachines(const std::string& domain, CallTimeout timeout, std::vector<NetResource>& entries);
 
   const NetworkList list_;
   std::shared_ptr<Resolver> resolver_;
   std::shared_ptr<SmbSessions> sessions_;
-  HandleTable<Listing> handles_;
+  NetListings listings_;
 };
 
 }  // namespace platform::smb

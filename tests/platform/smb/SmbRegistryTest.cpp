@@ -5,11 +5,6 @@
 
 #if QUORVANE_HAVE_SMB
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <arpa/inet.h>
-#include <unistd.h>
-
 #include <future>
 #include <optional>
 #include <thread>
@@ -20,10 +15,13 @@
 #include "platform/reg/RegFileReader.h"
 #include "platform/smb/SmbNetwork.h"
 #include "platform/smb/SmbRegistry.h"
+#include "support/SilentServer.h"
 #include "support/SmbPeer.h"
 #include "support/Wait.h"
 
 namespace {
+
+using testsupport::SilentServer;
 
 using namespace std::chrono_literals;
 using platform::HKey;
@@ -253,27 +251,6 @@ TEST_F(SmbRegistryTest, AServerStoppedMidWalkFailsTheNextCallAndIsReachedAgainOn
   ASSERT_EQ(registry.ConnectRegistry("PEER", platform::kHkeyLocalMachine, again, 10s), 0u);
   EXPECT_EQ(registry.OpenKey(again, kTestKey, platform::kKeyRead, key), 0u);
 }
-
-// A server that takes the connection and never answers.
-class SilentServer {
- public:
-  explicit SilentServer(const std::string& address) {
-    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(445);
-    inet_pton(AF_INET, address.c_str(), &at.sin_addr);
-    const int on = 1;
-    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    listening_ = bind(fd_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 && listen(fd_, 8) == 0;
-  }
-  ~SilentServer() { close(fd_); }
-  bool listening() const { return listening_; }
-
- private:
-  int fd_ = -1;
-  bool listening_ = false;
-};
 
 TEST(SmbCallLimits, AServerThatNeverAnswersTimesOutOrIsStopped) {
   platform::smb::SmbOptions options;
