@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/Command.h"
+#include "cli/InProcessCli.h"
 #include "support/SmbPeer.h"
 #include "support/TestSupport.h"
 
@@ -32,13 +33,7 @@ std::string Registry() {
          "\"SystemRoot\"=\"C:\\\\Windows\"\r\n\"CurrentVersion\"=\"6.1\"\r\n\r\n";
 }
 
-testsupport::ProcessResult RunWithInput(const cli::Args& args, const std::string& input) {
-  std::ostringstream out, err;
-  std::istringstream in(input);
-  cli::Io io{out, err, false, &in, false};
-  const int code = cli::RunCli(args, io);
-  return {code, out.str(), err.str()};
-}
+using testsupport::RunCliWithInput;
 
 const std::vector<std::string> kPreChecks = {"check-admin", "check-rrs", "start-rrs", "domain-check"};
 
@@ -105,8 +100,8 @@ TEST_P(ScanSmbPreCheckTest, GivesTheRowsOfTheSameCaseInALab) {
   std::string problem;
   ASSERT_TRUE(peer.Start(problem)) << problem;
 
-  const auto inLab = RunWithInput(Scan(c, "lab.csv", {"--lab", Lab(c.labMachine)}), "");
-  const auto overSmb = RunWithInput(
+  const auto inLab = RunCliWithInput(Scan(c, "lab.csv", {"--lab", Lab(c.labMachine)}), "");
+  const auto overSmb = RunCliWithInput(
       Scan(c, "smb.csv", {"--smb", "--user", c.user, "--address", "VENDORPC=" + peer.address()}),
       (c.wrongPassword ? std::string("not-the-password") : peer.password()) + "\n");
   EXPECT_EQ(overSmb.exitCode, inLab.exitCode) << overSmb.err;

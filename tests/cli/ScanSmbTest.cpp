@@ -25,6 +25,7 @@
 #include "base/ScriptedDialogs.h"
 #include "base/UiQueue.h"
 #include "cli/Command.h"
+#include "cli/InProcessCli.h"
 #include "platform/Registry.h"
 #include "platform/lab/LabNetwork.h"
 #include "queue/MachineQueue.h"
@@ -100,13 +101,7 @@ std::map<std::string, std::vector<std::string>> ListedKeys(const std::string& li
   return keys;
 }
 
-testsupport::ProcessResult RunWithInput(const cli::Args& args, const std::string& input) {
-  std::ostringstream out, err;
-  std::istringstream in(input);
-  cli::Io io{out, err, false, &in, false};
-  const int code = cli::RunCli(args, io);
-  return {code, out.str(), err.str()};
-}
+using testsupport::RunCliWithInput;
 
 // A registry in front of another that calls `hook` once, before the call that follows the
 // first `calls` calls counted from the first connection to `machine`. With one thread the
@@ -325,17 +320,17 @@ std::array<bool, kMachineCount> ScanSmbTest::stopped_;
 TEST_F(ScanSmbTest, EachScannerFindsTheRowsOfTheSameRegistriesInALabWithOneThreadOrTwo) {
   const std::string lab = Lab();
   for (const std::string scanner : {"auto", "known", "library"}) {
-    const auto inLab = RunWithInput(InLab(scanner, lab), "");
+    const auto inLab = RunCliWithInput(InLab(scanner, lab), "");
     ASSERT_EQ(inLab.exitCode, 0) << inLab.err;
     for (const int threads : {1, 2}) {
       SCOPED_TRACE(scanner + ", threads " + std::to_string(threads));
-      const auto overSmb = RunWithInput(OverSmb(scanner, threads, SmbPeer::kAdmin), peers_[0]->password() + "\n");
+      const auto overSmb = RunCliWithInput(OverSmb(scanner, threads, SmbPeer::kAdmin), peers_[0]->password() + "\n");
       EXPECT_EQ(overSmb.exitCode, inLab.exitCode) << overSmb.err;
       EXPECT_EQ(SortedLines(overSmb.out), SortedLines(inLab.out));
     }
   }
   // The Windows keys come from the values stored under Windows NT\CurrentVersion.
-  const auto windows = RunWithInput(InLab("auto", lab), "").out;
+  const auto windows = RunCliWithInput(InLab("auto", lab), "").out;
   EXPECT_NE(windows.find("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion,Windows 7 Professional,"),
             std::string::npos)
       << windows;
@@ -348,8 +343,8 @@ TEST_F(ScanSmbTest, EveryKeyAndValueOfTheLabMachinesIsServed) {
   for (size_t i = 0; i < kMachineCount; ++i) {
     for (const std::string root : {"HKLM", "HKU"}) {
       SCOPED_TRACE(std::string(kMachines[i]) + "\\" + root);
-      const auto inLab = RunWithInput({"reg", "query", "--lab", lab, "--machine", kMachines[i], root, "/s"}, "");
-      const auto overSmb = RunWithInput({"reg", "query", "--smb", "--user", SmbPeer::kAdmin, "--address",
+      const auto inLab = RunCliWithInput({"reg", "query", "--lab", lab, "--machine", kMachines[i], root, "/s"}, "");
+      const auto overSmb = RunCliWithInput({"reg", "query", "--smb", "--user", SmbPeer::kAdmin, "--address",
                                          std::string(kMachines[i]) + "=" + peers_[i]->address(),
                                          "\\\\" + std::string(kMachines[i]) + "\\" + root, "/s"},
                                         peers_[0]->password() + "\n");
@@ -372,7 +367,7 @@ TEST_F(ScanSmbTest, EveryKeyAndValueOfTheLabMachinesIsServed) {
 TEST_F(ScanSmbTest, AWrongPasswordFindsNothing) {
   // Without the administrator pre-check the scanner itself meets the refused connection:
   // each rule reports nothing found, and no value leaks in.
-  const auto result = RunWithInput(OverSmb("known", 1, SmbPeer::kAdmin), "not-the-password\n");
+  const auto result = RunCliWithInput(OverSmb("known", 1, SmbPeer::kAdmin), "not-the-password\n");
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out.find("Successfull"), std::string::npos) << result.out;
   EXPECT_EQ(result.out.find("CDS-4471"), std::string::npos) << result.out;
@@ -387,8 +382,8 @@ TEST_F(ScanSmbTest, ARefusedNonAdministratorGivesTheRowsOfALabThatDeniesAccess) 
   const std::string lab = Lab(denied);
   for (const std::string scanner : {"auto", "known"}) {
     SCOPED_TRACE(scanner);
-    const auto inLab = RunWithInput(InLab(scanner, lab), "");
-    const auto overSmb = RunWithInput(OverSmb(scanner, 1, SmbPeer::kUser), peers_[0]->password() + "\n");
+    const auto inLab = RunCliWithInput(InLab(scanner, lab), "");
+    const auto overSmb = RunCliWithInput(OverSmb(scanner, 1, SmbPeer::kUser), peers_[0]->password() + "\n");
     EXPECT_EQ(overSmb.exitCode, inLab.exitCode) << overSmb.err;
     EXPECT_EQ(SortedLines(overSmb.out), SortedLines(inLab.out));
   }
