@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/smb/ThisComputer.h"
+
 namespace platform::smb {
 namespace {
 
@@ -12,18 +14,13 @@ bool SameText(std::string_view a, std::string_view b) {
   });
 }
 
-std::string_view PlainName(std::string_view name) {
-  while (!name.empty() && name.front() == '\\') name.remove_prefix(1);
-  return name;
-}
-
 }  // namespace
 
 ListedNamesResolver::ListedNamesResolver(std::map<std::string, std::string> addresses, std::shared_ptr<Resolver> system)
     : addresses_(std::move(addresses)), system_(std::move(system)) {}
 
 WinError ListedNamesResolver::HostByName(std::string_view name, HostEntry& entry, CallTimeout timeout) {
-  const std::string_view plain = PlainName(name);
+  const std::string_view plain = PlainMachine(name);
   for (const auto& [listed, address] : addresses_) {
     if (!SameText(listed, plain)) continue;
     if (const auto dotted = ParseIpv4(address)) {

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "platform/RegName.h"
+#include "platform/smb/ThisComputer.h"
 #include "platform/rpc/NetlogonClient.h"
 #include "platform/rpc/SamrClient.h"
 #include "platform/rpc/SrvsvcClient.h"
@@ -12,11 +12,6 @@ namespace platform::smb {
 namespace {
 
 constexpr std::string_view kBuiltinDomain = "Builtin";
-
-std::string_view Plain(std::string_view server) {
-  while (!server.empty() && server.front() == '\\') server.remove_prefix(1);
-  return server;
-}
 
 // The handles a group lookup opened, closed when it ends whatever its answer.
 class OpenHandles {
@@ -37,15 +32,11 @@ class OpenHandles {
 
 }  // namespace
 
-bool SmbNetManagement::IsThisComputer(std::string_view plain) const {
-  return plain.empty() || RegNameEquals(plain, computerName_);
-}
-
 template <typename Call>
 WinError SmbNetManagement::With(std::string_view server, const rpc::RpcInterface& iface, CallTimeout timeout,
                                 Call call) {
-  const std::string_view plain = Plain(server);
-  if (IsThisComputer(plain)) return kErrorNotSupported;
+  if (IsThisComputer(server, computerName_)) return kErrorNotSupported;
+  const std::string_view plain = PlainMachine(server);
   std::shared_ptr<SmbLink> link;
   if (const WinError error = sessions_->Link(plain, iface, timeout, link)) return error;
   LinkTransport transport(*link, timeout, sessions_->StopToken());
@@ -131,8 +122,8 @@ WinError SmbNetManagement::UserGetGroups(std::string_view server, std::string_vi
 WinError SmbNetManagement::GetDCName(std::string_view server, std::string_view domain, std::string& dcName,
                                      CallTimeout timeout) {
   dcName.clear();
-  const std::string_view plain = Plain(server);
-  if (IsThisComputer(plain)) return kNerrDCNotFound;  // this computer is in no Windows domain
+  if (IsThisComputer(server, computerName_)) return kNerrDCNotFound;
+  const std::string_view plain = PlainMachine(server);  // this computer is in no Windows domain
   return With(server, rpc::kNetlogonInterface, timeout, [&](rpc::RpcTransport& transport) {
     return rpc::NetlogonClient(transport).GetDCName("\\\\" + std::string(plain), domain, dcName);
   });

@@ -34,7 +34,6 @@ class SmbNetManagement final : public NetManagement {
   // The groups of `user` on `server`: its aliases (local) or its global groups.
   WinError Groups(std::string_view server, std::string_view user, bool local, bool indirect,
                   std::vector<std::string>& groups, CallTimeout timeout);
-  bool IsThisComputer(std::string_view plain) const;
 
   const std::shared_ptr<SmbSessions> sessions_;
   const std::string computerName_;

@@ -1,8 +1,8 @@
 #include "platform/smb/SmbRegistry.h"
 
-#include "platform/RegName.h"
 #include "platform/RegValueData.h"
 #include "platform/rpc/WinregClient.h"
+#include "platform/smb/ThisComputer.h"
 
 namespace platform::smb {
 namespace {
@@ -25,9 +25,8 @@ WinError SmbRegistry::With(HKey key, Call call) {
 }
 
 WinError SmbRegistry::ConnectRegistry(std::string_view machine, HKey root, HKey& result, CallTimeout timeout) {
-  std::string_view plain = machine;
-  while (!plain.empty() && plain.front() == '\\') plain.remove_prefix(1);
-  if (plain.empty() || RegNameEquals(plain, computerName_)) return kErrorNotSupported;
+  if (IsThisComputer(machine, computerName_)) return kErrorNotSupported;
+  const std::string_view plain = PlainMachine(machine);
   if (root != kHkeyLocalMachine && root != kHkeyUsers) return kErrorInvalidHandle;
   Entry entry;
   entry.timeout = timeout;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/smb/ThisComputer.h"
+
 namespace platform::smb {
 
 SmbSessions::SmbSessions(SmbOptions options) : options_(std::move(options)) {
@@ -18,8 +20,7 @@ SmbSessions::~SmbSessions() {
 }
 
 std::string SmbSessions::Key(std::string_view machine) {
-  while (!machine.empty() && machine.front() == '\\') machine.remove_prefix(1);
-  std::string key(machine);
+  std::string key(PlainMachine(machine));
   std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
   return key;
 }
