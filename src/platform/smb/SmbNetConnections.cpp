@@ -57,6 +57,36 @@ WinError SmbNetConnections::AddConnection(std::string_view remoteName, const std
   }
   if (password) login.password = *password;
   const std::string key = Cased(machine, std::tolower);
+  // One connection is made to a machine at a time, so that the account check below and
+  // the connect are one step: two accounts added at once give one of them 1219.
+  {
+    std::unique_lock lock(mutex_);
+    const std::stop_token stop = sessions_->StopToken();
+    if (!addEnded_.wait_for(lock, stop, timeout, [&] { return !adding_.contains(key); }))
+      return stop.stop_requested() ? kErrorCancelled : kErrorTimeout;
+    adding_.insert(key);
+  }
+  WinError result;
+  try {
+    result = MakeConnection(machine, share, key, login, timeout);
+  } catch (...) {
+    EndAdding(key);
+    throw;
+  }
+  EndAdding(key);
+  return result;
+}
+
+void SmbNetConnections::EndAdding(const std::string& machineKey) {
+  {
+    std::lock_guard lock(mutex_);
+    adding_.erase(machineKey);
+  }
+  addEnded_.notify_all();
+}
+
+WinError SmbNetConnections::MakeConnection(const std::string& machine, const std::string& share,
+                                           const std::string& key, const SmbLogin& login, CallTimeout timeout) {
   std::string address;
   SmbLogin current;
   const bool hadOwn = sessions_->Reach(machine, address, current);

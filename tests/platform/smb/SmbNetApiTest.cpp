@@ -103,6 +103,30 @@ TEST_F(SmbNetApiTest, OneAccountPerMachineAsWindowsKeepsIt) {
   EXPECT_NE(RegistryAnswer(smb.network), platform::kErrorSuccess);
 }
 
+// Two workers applying different credentials to one machine at the same instant: one
+// connection is made, the other worker is told of the conflict.
+TEST_F(SmbNetApiTest, TwoAccountsAddedAtOnceGetOneConnection) {
+  for (int round = 0; round < 3; ++round) {
+    auto smb = Network();
+    auto& connections = *smb.network.connections;
+    std::promise<void> go;
+    std::shared_future<void> start = go.get_future().share();
+    auto add = [&](const char* user) {
+      return std::async(std::launch::async, [&, user] {
+        start.wait();
+        return connections.AddConnection("\\\\PEER", std::string(user), peer_->password(), 0, 10s);
+      });
+    };
+    auto first = add("quser");
+    auto second = add("qadmin");
+    go.set_value();
+    std::vector<WinError> answers{first.get(), second.get()};
+    std::sort(answers.begin(), answers.end());
+    EXPECT_EQ(answers, (std::vector<WinError>{platform::kErrorSuccess, platform::kErrorSessionCredentialConflict}))
+        << "round " << round;
+  }
+}
+
 TEST_F(SmbNetApiTest, ASharesAnswerDependsOnTheMachinesLogin) {
   struct Case {
     const char* account;  // the default account; "" anonymous
@@ -222,6 +246,23 @@ TEST(SmbNetApiLimits, AServerThatNeverAnswersTimesOutOrIsStopped) {
         "the stopped call to return"));
     EXPECT_EQ(stopped.get(), platform::smb::kErrorCancelled);
   }
+  // A second connection to the machine waits for the first one, within its own time-out.
+  auto add = [&](std::chrono::milliseconds timeout) {
+    return std::async(std::launch::async, [&, timeout] {
+      return smb.network.connections->AddConnection("\\\\" + SmbPeer::Address(2), std::string("someone"),
+                                                    std::string("secret"), 0, timeout);
+    });
+  };
+  auto first = add(600s);
+  auto second = add(200ms);
+  EXPECT_EQ(second.get(), platform::kErrorTimeout);
+  EXPECT_TRUE(testsupport::WaitUntil(
+      [&] {
+        smb.sessions->StopCalls();
+        return first.wait_for(10ms) == std::future_status::ready;
+      },
+      "the first call to return"));
+  EXPECT_EQ(first.get(), platform::smb::kErrorCancelled);
 }
 
 }  // namespace
