@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <string_view>
 #include <thread>
 
@@ -42,6 +43,19 @@ template <typename Done>
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return ::testing::AssertionSuccess();
+}
+
+// The answer of a pending call that a stop request must end. The request is made again
+// until the call returns: one made before the call began is not seen by it.
+template <typename T, typename Stop>
+T AnswerOnceStopped(std::future<T> pending, Stop&& stop) {
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        stop();
+        return pending.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready;
+      },
+      "the stopped call to return"));
+  return pending.get();
 }
 
 }  // namespace testsupport

@@ -226,43 +226,26 @@ TEST(SmbNetApiLimits, AServerThatNeverAnswersTimesOutOrIsStopped) {
   SilentServer silent(SmbPeer::Address(2));
   if (!silent.listening()) GTEST_SKIP() << "cannot listen on port 445 (needs root)";
   const std::string share = "\\\\" + SmbPeer::Address(2) + "\\ADMIN$";
-  EXPECT_EQ(smb.network.connections->ShareExists(share, 200ms), platform::kErrorTimeout);
-  EXPECT_EQ(smb.network.connections->AddConnection("\\\\" + SmbPeer::Address(2), std::string("someone"),
-                                                   std::string("secret"), 0, 200ms),
-            platform::kErrorTimeout);
-  for (const bool add : {false, true}) {
-    SCOPED_TRACE(add ? "AddConnection" : "ShareExists");
-    auto stopped = std::async(std::launch::async, [&] {
-      return add ? smb.network.connections->AddConnection("\\\\" + SmbPeer::Address(2), std::string("someone"),
-                                                          std::string("secret"), 0, 600s)
-                 : smb.network.connections->ShareExists(share, 600s);
-    });
-    // Stop until the call has seen it: a stop before the call began waits for the next one.
-    EXPECT_TRUE(testsupport::WaitUntil(
-        [&] {
-          smb.sessions->StopCalls();
-          return stopped.wait_for(10ms) == std::future_status::ready;
-        },
-        "the stopped call to return"));
-    EXPECT_EQ(stopped.get(), platform::smb::kErrorCancelled);
-  }
-  // A second connection to the machine waits for the first one, within its own time-out.
-  auto add = [&](std::chrono::milliseconds timeout) {
+  const auto stop = [&] { smb.sessions->StopCalls(); };
+  const auto connect = [&](std::chrono::milliseconds timeout) {
     return std::async(std::launch::async, [&, timeout] {
       return smb.network.connections->AddConnection("\\\\" + SmbPeer::Address(2), std::string("someone"),
                                                     std::string("secret"), 0, timeout);
     });
   };
-  auto first = add(600s);
-  auto second = add(200ms);
+  EXPECT_EQ(smb.network.connections->ShareExists(share, 200ms), platform::kErrorTimeout);
+  EXPECT_EQ(connect(200ms).get(), platform::kErrorTimeout);
+  for (const bool add : {false, true}) {
+    SCOPED_TRACE(add ? "AddConnection" : "ShareExists");
+    auto pending = add ? connect(600s)
+                       : std::async(std::launch::async, [&] { return smb.network.connections->ShareExists(share, 600s); });
+    EXPECT_EQ(testsupport::AnswerOnceStopped(std::move(pending), stop), platform::smb::kErrorCancelled);
+  }
+  // A second connection to the machine waits for the first one, within its own time-out.
+  auto first = connect(600s);
+  auto second = connect(200ms);
   EXPECT_EQ(second.get(), platform::kErrorTimeout);
-  EXPECT_TRUE(testsupport::WaitUntil(
-      [&] {
-        smb.sessions->StopCalls();
-        return first.wait_for(10ms) == std::future_status::ready;
-      },
-      "the first call to return"));
-  EXPECT_EQ(first.get(), platform::smb::kErrorCancelled);
+  EXPECT_EQ(testsupport::AnswerOnceStopped(std::move(first), stop), platform::smb::kErrorCancelled);
 }
 
 }  // namespace

@@ -264,18 +264,12 @@ TEST(SmbCallLimits, AServerThatNeverAnswersTimesOutOrIsStopped) {
   EXPECT_EQ(smb.network.registry->ConnectRegistry(SmbPeer::Address(2), platform::kHkeyLocalMachine, root, 200ms),
             platform::kErrorTimeout);
 
-  auto stopped = std::async(std::launch::async, [&] {
+  auto pending = std::async(std::launch::async, [&] {
     HKey other;
     return smb.network.registry->ConnectRegistry(SmbPeer::Address(2), platform::kHkeyLocalMachine, other, 600s);
   });
-  // Stop until the call has seen it: a stop before the call began waits for the next one.
-  EXPECT_TRUE(testsupport::WaitUntil(
-      [&] {
-        smb.sessions->StopCalls();
-        return stopped.wait_for(10ms) == std::future_status::ready;
-      },
-      "the stopped call to return"));
-  EXPECT_EQ(stopped.get(), platform::smb::kErrorCancelled);
+  EXPECT_EQ(testsupport::AnswerOnceStopped(std::move(pending), [&] { smb.sessions->StopCalls(); }),
+            platform::smb::kErrorCancelled);
 }
 
 }  // namespace

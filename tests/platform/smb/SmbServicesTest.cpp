@@ -304,15 +304,7 @@ TEST(SmbServicesLimits, CallsToAServerThatNeverAnswersTimeOutOrAreStopped) {
   EXPECT_EQ(smb.network.security->QueryPrimaryDomain(machine, info, 200ms), platform::kErrorTimeout);
 
   const auto stopped = [&](auto call) {
-    auto pending = std::async(std::launch::async, call);
-    // Stop until the call has seen it: a stop before the call began waits for the next one.
-    EXPECT_TRUE(testsupport::WaitUntil(
-        [&] {
-          smb.sessions->StopCalls();
-          return pending.wait_for(10ms) == std::future_status::ready;
-        },
-        "the stopped call to return"));
-    return pending.get();
+    return testsupport::AnswerOnceStopped(std::async(std::launch::async, call), [&] { smb.sessions->StopCalls(); });
   };
   EXPECT_EQ(stopped([&] {
               ScHandle other;
