@@ -22,10 +22,10 @@
 #include "app/NetworkScanServices.h"
 #include "base/AppPaths.h"
 #include "base/ScriptedDialogs.h"
-#include "gui/GridView.h"
 #include "gui/MainWindow.h"
 #include "gui/QtUiQueue.h"
-#include "gui/ResultsPage.h"
+#include "gui/grids/GridView.h"
+#include "gui/results/ResultsPage.h"
 #include "platform/lab/LabNetwork.h"
 #include "tables/DataTable.h"
 #include "tables/ResultTables.h"
@@ -132,9 +132,10 @@ bool StartWithLargeResultFile(const fs::path& dir) {
   auto* grid = program.window->Results()->DetailedGrid();
   if (!RunUntil([&] { return grid->Model()->rowCount() == kResultRows; }, std::chrono::seconds(60))) return false;
   const double loaded = start.Seconds();
-  std::printf("start with a %d-row result file: window on screen after %.2f s (target within %.0f s), rows in its "
-              "grid after %.2f s\n",
-              kResultRows, shown, kShowTargetSeconds, loaded);
+  std::printf(
+      "start with a %d-row result file: window on screen after %.2f s (target within %.0f s), rows in its "
+      "grid after %.2f s\n",
+      kResultRows, shown, kShowTargetSeconds, loaded);
   return shown < kShowTargetSeconds;
 }
 

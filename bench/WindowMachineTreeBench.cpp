@@ -11,7 +11,7 @@
 #include "base/UiQueue.h"
 #include "discovery/MachineData.h"
 #include "discovery/MachineTreeFrame.h"
-#include "gui/MachineTreePanel.h"
+#include "gui/machinetree/MachineTreePanel.h"
 #include "platform/Clock.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/StoreRegistry.h"

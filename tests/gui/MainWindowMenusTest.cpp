@@ -16,12 +16,12 @@
 #include "app/ProductKeysLibraryEditor.h"
 #include "base/AppPaths.h"
 #include "base/DialogAnswers.h"
-#include "gui/AltCredentialsWindow.h"
-#include "gui/DataGrid.h"
 #include "gui/MainWindow.h"
-#include "gui/QtDialogs.h"
 #include "gui/QtUiQueue.h"
-#include "gui/ResultsPage.h"
+#include "gui/dialogs/QtDialogs.h"
+#include "gui/grids/DataGrid.h"
+#include "gui/results/ResultsPage.h"
+#include "gui/settings/AltCredentialsWindow.h"
 #include "platform/lab/LabNetwork.h"
 #include "support/MemoryUserRegistry.h"
 #include "support/TestSupport.h"
@@ -40,8 +40,8 @@ struct Program {
     libraryEditor.Load();
     app::Settings settings = setting.Values();
     settings.MultiThreads = setting.ScanWorkerLimit();
-    auto credentials = std::make_shared<queue::AltCredentialStore>(data.path() / "AlternateCredentials.acr",
-                                                                   data.path() / "user.key");
+    auto credentials =
+        std::make_shared<queue::AltCredentialStore>(data.path() / "AlternateCredentials.acr", data.path() / "user.key");
     controller = std::make_unique<app::MainController>(
         ui, dialogs, settings, app::NetworkScanServices(lab.network, app::ScannerOptions{}, credentials));
     gui::MainWindowOptions options;

@@ -29,15 +29,15 @@
 #include "app/WindowPlacement.h"
 #include "base/AppPaths.h"
 #include "base/ScriptedDialogs.h"
-#include "gui/CustomDrawStatusPane.h"
-#include "gui/GridView.h"
-#include "gui/MachineQueuePage.h"
 #include "gui/MainWindow.h"
-#include "gui/QtText.h"
 #include "gui/QtUiQueue.h"
-#include "gui/ResultListModel.h"
-#include "gui/ResultsPage.h"
-#include "gui/ThreadCancelStatusPanes.h"
+#include "gui/grids/GridView.h"
+#include "gui/queue/MachineQueuePage.h"
+#include "gui/results/ResultListModel.h"
+#include "gui/results/ResultsPage.h"
+#include "gui/widgets/CustomDrawStatusPane.h"
+#include "gui/widgets/QtText.h"
+#include "gui/widgets/TThreadMenuCancelStatusPane.h"
 #include "platform/lab/LabNetwork.h"
 #include "queue/MachineQueue.h"
 #include "support/TestSupport.h"
@@ -105,7 +105,9 @@ void When(std::function<QWidget*()> find, std::function<void(QWidget*)> act) {
   timer->start();
 }
 
-void WhenModal(std::function<void(QWidget*)> act) { When([] { return QApplication::activeModalWidget(); }, act); }
+void WhenModal(std::function<void(QWidget*)> act) {
+  When([] { return QApplication::activeModalWidget(); }, act);
+}
 
 void ClickButton(QWidget* dialog, QDialogButtonBox::StandardButton which) {
   QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
@@ -213,9 +215,10 @@ class MainWindowTest : public QObject {
   void enabledStatesInEachState() {
     Program program(FastSettings());
     auto idle = [](const char* scanners, const char* reApply, const char* lists) {
-      return QString("ScanNow=1 Scanners=%1 ScanNetwork=1 AddComputers=1 ProductKeys=1 mmnFile=1 mmnSettings=1 "
-                     "mmnProductKeysDatabase=1 mmnLiveUpdate=1 mmnHelp=1 Management=1 ReApply=%2 Cancel=0 "
-                     "QueueGrid=1 FailedGrid=1 CheckConnection=0 %3")
+      return QString(
+                 "ScanNow=1 Scanners=%1 ScanNetwork=1 AddComputers=1 ProductKeys=1 mmnFile=1 mmnSettings=1 "
+                 "mmnProductKeysDatabase=1 mmnLiveUpdate=1 mmnHelp=1 Management=1 ReApply=%2 Cancel=0 "
+                 "QueueGrid=1 FailedGrid=1 CheckConnection=0 %3")
           .arg(scanners, reApply, lists);
     };
     app::Settings& settings = program.controller->CurrentSettings();
@@ -329,7 +332,8 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY(program.Find("btnReApply")->isEnabled());
     QTest::mouseClick(program.Find<QPushButton>("btnReApply"), Qt::LeftButton);
     QCOMPARE(program.QueueGrid()->Model()->rowCount(), 1);
-    QCOMPARE(program.QueueGrid()->RowAtView(0).Text(queue::service_install::MachineName), std::string_view("LAPTOP-07"));
+    QCOMPARE(program.QueueGrid()->RowAtView(0).Text(queue::service_install::MachineName),
+             std::string_view("LAPTOP-07"));
     QCOMPARE(program.QueueGrid()->Model()->data(program.QueueGrid()->Model()->index(0, 0), Qt::ToolTipRole).toString(),
              QString("Unknown"));
     QTRY_VERIFY_WITH_TIMEOUT(!program.Running(), kScanDeadlineMs);
@@ -366,8 +370,10 @@ class MainWindowTest : public QObject {
     QSet<QString> scanned;
     for (const tables::Row& row : program.controller->StatusQueue().Rows())
       scanned.insert(gui::ToQString(row.Text(tables::status_queue::MachineName)));
-    if (hard) QVERIFY(scanned.isEmpty());
-    else QVERIFY(scanned.contains("PC-WIN7") && scanned.subtract({"PC-WIN7", "PC-XP01"}).isEmpty());
+    if (hard)
+      QVERIFY(scanned.isEmpty());
+    else
+      QVERIFY(scanned.contains("PC-WIN7") && scanned.subtract({"PC-WIN7", "PC-XP01"}).isEmpty());
     QTRY_VERIFY(program.Find("btProcessThread")->isEnabled());
   }
 
@@ -427,8 +433,7 @@ class MainWindowTest : public QObject {
     // Delete Selected asks; "No" keeps the rows, "Yes" deletes the selected ones.
     QMenu* menu = program.window->QueuePage()->QueueMenu();
     grid->selectRow(0);
-    grid->selectionModel()->select(grid->model()->index(2, 0),
-                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid->selectionModel()->select(grid->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     program.dialogs.QueueConfirm(false);
     menu->findChild<QAction*>("DeleteSelected")->trigger();
     QCOMPARE(grid->Model()->rowCount(), 3);
@@ -496,9 +501,8 @@ class MainWindowTest : public QObject {
   void workerMessagesReachTheMessagePane() {
     Program program(FastSettings());
     auto* pane = program.Find<gui::TCustomDrawStatusPane>("CustomDrawStatusPane");
-    std::thread worker([&] {
-      program.ui.post([&] { program.window->MsgMachineActivity(2, std::string("PC-WIN7")); });
-    });
+    std::thread worker(
+        [&] { program.ui.post([&] { program.window->MsgMachineActivity(2, std::string("PC-WIN7")); }); });
     worker.join();
     QTRY_COMPARE(pane->Caption(), QString("Processing Machine: <RED>PC-WIN7</RED> fetching WMI information..."));
     program.window->MsgMachineActivity(2, std::nullopt);  // no name: the caption stays
@@ -514,10 +518,20 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("red");
     QTest::addColumn<QString>("after");
-    QTest::newRow("plain") << "Scanning" << "Scanning" << "" << "";
-    QTest::newRow("closed") << "Processing: <RED>PC1</RED> done" << "Processing: " << "PC1" << " done";
-    QTest::newRow("unclosed") << "Processing: <RED>PC1 and on" << "Processing: " << "PC1 and on" << "";
-    QTest::newRow("long tail") << "<RED>X</RED>" + QString(300, 'a') << "" << "X" << QString(255, 'a');
+    QTest::newRow("plain") << "Scanning"
+                           << "Scanning"
+                           << ""
+                           << "";
+    QTest::newRow("closed") << "Processing: <RED>PC1</RED> done"
+                            << "Processing: "
+                            << "PC1"
+                            << " done";
+    QTest::newRow("unclosed") << "Processing: <RED>PC1 and on"
+                              << "Processing: "
+                              << "PC1 and on"
+                              << "";
+    QTest::newRow("long tail") << "<RED>X</RED>" + QString(300, 'a') << ""
+                               << "X" << QString(255, 'a');
   }
 
   void redMarkup() {

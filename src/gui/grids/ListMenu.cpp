@@ -1,0 +1,43 @@
+#include "gui/grids/ListMenu.h"
+
+#include "gui/grids/GridView.h"
+#include "gui/widgets/CommandGuard.h"
+
+namespace gui {
+
+void ListMenuActions::Apply(const tables::ListMenuState& state) const {
+  deleteSelected->setEnabled(state.deleteSelected);
+  clearAll->setEnabled(state.clearAll);
+  loadList->setEnabled(state.loadList);
+  saveList->setEnabled(state.saveList);
+  mergeList->setEnabled(state.mergeList);
+}
+
+ListMenuActions AddListCommands(QMenu* menu, tables::ListCommands& commands, GridView* grid, base::Dialogs& dialogs) {
+  ListMenuActions actions;
+  auto add = [&](const char* text, const char* name, auto command) {
+    QAction* action = menu->addAction(QString::fromUtf8(text));
+    action->setObjectName(QString::fromUtf8(name));
+    QObject::connect(action, &QAction::triggered, grid, [&commands, &dialogs, grid, command] {
+      RunCommand(dialogs, [&] { command(commands, grid); });
+      grid->Model()->Sync();
+    });
+    return action;
+  };
+  actions.deleteSelected = add("Delete Selected", "DeleteSelected", [](tables::ListCommands& list, GridView* view) {
+    const std::vector<tables::Bookmark> selected = view->SelectedBookmarks();
+    if (!list.DeleteSelected(selected)) return;
+    view->clearSelection();
+    view->Model()->Sync();
+    view->MoveToLastRow();
+  });
+  actions.clearAll = add("Clear All", "ClearAll", [](tables::ListCommands& list, GridView*) { list.ClearAll(); });
+  menu->addSeparator();
+  actions.loadList = add("&Load List", "LoadList", [](tables::ListCommands& list, GridView*) { list.LoadList(); });
+  actions.saveList = add("&Save List", "SaveList", [](tables::ListCommands& list, GridView*) { list.SaveList(); });
+  menu->addSeparator();
+  actions.mergeList = add("&Merge List", "MergeList", [](tables::ListCommands& list, GridView*) { list.MergeList(); });
+  return actions;
+}
+
+}  // namespace gui

@@ -1,0 +1,154 @@
+#include "gui/library/ProductKeysLibraryWindow.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "gui/grids/DataGrid.h"
+#include "gui/library/ScanRuleDialog.h"
+#include "gui/widgets/QtText.h"
+#include "gui/widgets/WindowHeader.h"
+
+namespace gui {
+
+ProductKeysLibraryWindow::ProductKeysLibraryWindow(app::ProductKeysLibraryEditor& editor, QWidget* parent)
+    : QDialog(parent),
+      editor_(editor),
+      pages_{Page{scan::RuleTable::DigitalProductId}, Page{scan::RuleTable::CustomProductKey}} {
+  setObjectName(QStringLiteral("MachineProductKeysLibrary"));
+  setWindowTitle(ToQString(app::kLibraryCaption));
+  setAccessibleName(windowTitle());
+
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QStringLiteral("PageControl"));
+  tabs_->setAccessibleName(QStringLiteral("Rule tables"));
+  for (Page& page : pages_) tabs_->addTab(MakePage(page), ToQString(app::RuleTableTextsOf(page.which).tab));
+
+  auto* close = new QPushButton(QStringLiteral("Close"), this);
+  close->setObjectName(QStringLiteral("btnClose"));
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(close);
+
+  auto* body = new QVBoxLayout;
+  body->setContentsMargins(10, 4, 10, 0);
+  body->addWidget(tabs_, 1);
+  body->addLayout(buttons);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 10);
+  layout->addWidget(MakeWindowHeader(app::kLibraryHeader, app::kLibrarySubHeader, this));
+  layout->addLayout(body, 1);
+  resize(720, 440);
+}
+
+QWidget* ProductKeysLibraryWindow::MakePage(Page& page) {
+  const app::RuleTableTexts& texts = app::RuleTableTextsOf(page.which);
+  const bool dpid = page.which == scan::RuleTable::DigitalProductId;
+  auto* widget = new QWidget;
+  widget->setObjectName(dpid ? QStringLiteral("tsDigitalProductID") : QStringLiteral("tsCustomProductKey"));
+  widget->setAccessibleName(QString(ToQString(texts.tab)).remove(QLatin1Char('&')));
+
+  auto* model = new DataTableModel(editor_.Library().Table(page.which),
+                                   {{scan::scan_rule::Name, ToQString(texts.nameColumn)},
+                                    {scan::scan_rule::RegistryKey, ToQString(app::kKeyColumn)},
+                                    {scan::scan_rule::RegistryName, ToQString(app::kValueNameColumn)}},
+                                   widget);
+  page.grid = new DataGrid(model, true, widget);
+  page.grid->setObjectName(dpid ? QStringLiteral("grdDigitalProductID") : QStringLiteral("grdCustomProductKey"));
+  page.grid->setAccessibleName(QString(ToQString(texts.tab)).remove(QLatin1Char('&')));
+  page.grid->horizontalHeader()->resizeSection(0, 200);
+  page.grid->horizontalHeader()->resizeSection(1, 250);
+
+  auto* add = new QPushButton(QStringLiteral("Add New"), widget);
+  add->setObjectName(QStringLiteral("btnAdd"));
+  page.edit = new QPushButton(QStringLiteral("Edit Item"), widget);
+  page.edit->setObjectName(QStringLiteral("btnEdit"));
+  page.remove = new QPushButton(QStringLiteral("Delete Item"), widget);
+  page.remove->setObjectName(QStringLiteral("btnDelete"));
+  connect(add, &QPushButton::clicked, this, [this, &page] { AddRule(page); });
+  connect(page.edit, &QPushButton::clicked, this, [this, &page] { EditRule(page); });
+  connect(page.remove, &QPushButton::clicked, this, [this, &page] { DeleteRule(page); });
+  connect(page.grid, &DataGrid::editRequested, this, [this, &page] { EditRule(page); });
+  connect(page.grid, &DataGrid::deleteRequested, this, [this, &page] { DeleteRule(page); });
+
+  auto* menu = new QMenu(page.grid);
+  menu->setObjectName(QStringLiteral("PopupMenu"));
+  connect(menu->addAction(QStringLiteral("&Add Item")), &QAction::triggered, this, [this, &page] { AddRule(page); });
+  page.editItem = menu->addAction(QStringLiteral("&Edit Item"));
+  page.deleteItem = menu->addAction(QStringLiteral("&Delete Item"));
+  page.clearAll = menu->addAction(QStringLiteral("&Clear All"));
+  connect(page.editItem, &QAction::triggered, this, [this, &page] { EditRule(page); });
+  connect(page.deleteItem, &QAction::triggered, this, [this, &page] { DeleteRule(page); });
+  connect(page.clearAll, &QAction::triggered, this, [this, &page] { ClearRules(page); });
+  page.grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(page.grid, &QWidget::customContextMenuRequested, menu,
+          [grid = page.grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
+
+  auto* side = new QVBoxLayout;
+  side->addWidget(add);
+  side->addWidget(page.edit);
+  side->addWidget(page.remove);
+  side->addStretch(1);
+  auto* layout = new QHBoxLayout(widget);
+  layout->addWidget(page.grid, 1);
+  layout->addLayout(side);
+  return widget;
+}
+
+void ProductKeysLibraryWindow::RefreshStates() {
+  for (Page& page : pages_) {
+    const bool any = editor_.HasRules(page.which);
+    page.edit->setEnabled(any);
+    page.remove->setEnabled(any);
+    page.editItem->setEnabled(any);
+    page.deleteItem->setEnabled(any);
+    page.clearAll->setEnabled(any);
+  }
+}
+
+void ProductKeysLibraryWindow::AddRule(Page& page) {
+  app::ScanRuleEditor rule(editor_, page.which);
+  ScanRuleDialog dialog(rule, this);
+  if (dialog.exec() == QDialog::Accepted) page.grid->SelectRow(page.grid->Model()->rowCount() - 1);
+  RefreshStates();
+}
+
+void ProductKeysLibraryWindow::EditRule(Page& page) {
+  const auto row = page.grid->CurrentRow();
+  if (!row) return;
+  const int at = page.grid->currentIndex().row();
+  app::ScanRuleEditor rule(editor_, page.which, *row);
+  ScanRuleDialog dialog(rule, this);
+  if (dialog.exec() == QDialog::Accepted) page.grid->SelectRow(at);
+  RefreshStates();
+}
+
+void ProductKeysLibraryWindow::DeleteRule(Page& page) {
+  const auto row = page.grid->CurrentRow();
+  if (!row) return;
+  const int at = page.grid->currentIndex().row();
+  if (editor_.DeleteItem(page.which, *row)) page.grid->SelectRow(std::min(at, page.grid->Model()->rowCount() - 1));
+  RefreshStates();
+}
+
+void ProductKeysLibraryWindow::ClearRules(Page& page) {
+  editor_.ClearAll(page.which);
+  RefreshStates();
+}
+
+void ProductKeysLibraryWindow::ShowModal() {
+  for (Page& page : pages_)
+    if (!page.grid->currentIndex().isValid()) page.grid->SelectRow(0);
+  RefreshStates();
+  tabs_->setCurrentIndex(0);
+  pages_[0].grid->setFocus();
+  exec();
+  editor_.Close();
+}
+
+}  // namespace gui

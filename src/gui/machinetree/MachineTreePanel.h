@@ -1,0 +1,121 @@
+#pragma once
+// The "Available Machines" tab: the machine tree list over the core's tree, with its
+// selection rule, drag to the queue, context menu and the "Scan Network" drop-down, and
+// the commands behind them. What a command changes goes through the tree frame.
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "app/UserPrefs.h"
+#include "base/Dialogs.h"
+#include "base/UiQueue.h"
+#include "discovery/MachineTreeFrame.h"
+#include "gui/machinetree/MachineTreeModel.h"
+#include "gui/machinetree/MachineTreeView.h"
+#include "gui/machinetree/ProviderDomainBoxes.h"
+
+class QAction;
+class QMenu;
+
+namespace gui {
+
+// The enabled state of the tree's commands.
+struct TreeCommandStates {
+  bool fetch = false;
+  bool addMachines = false;
+  bool addDescription = false;
+  bool editData = false;
+  bool expandCollapse = false;
+  bool removeRedMark = false;
+  bool rename = false;
+  bool deleteSelected = false;
+  bool machineNamesToText = false;
+  bool clear = false;
+  bool currentUser = false;
+  bool activeMachines = false;
+};
+
+class MachineTreePanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  MachineTreePanel(discovery::MachineTreeFrame& frame, base::Dialogs& dialogs, QWidget* parent = nullptr);
+  ~MachineTreePanel() override;
+
+  MachineTreeView* View() const { return view_; }
+  MachineTreeModel* Model() const { return model_; }
+  // Where "Add Active Machines To Queue" hands the machines that answered, and what its
+  // ping thread reports through.
+  void SetActiveMachinesTarget(
+      std::function<void(const std::vector<std::string>& machines, const std::vector<int32_t>& ids)> target,
+      base::UiQueue* ui, app::UserPrefs* prefs) {
+    activeTarget_ = std::move(target);
+    ui_ = ui;
+    prefs_ = prefs;
+  }
+  // The options word handed to every loader.
+  void SetOptions(std::function<uint32_t()> options) { options_ = std::move(options); }
+  // Fills the "Scan Network" button's drop-down.
+  void FillScanNetworkMenu(QMenu* menu);
+  // `tabShowing`: the "Available Machines" tab is the current one.
+  TreeCommandStates States(bool tabShowing) const;
+  void RefreshStates(bool tabShowing);
+  // A node is selected now.
+  bool HasSelection() const { return !view_->Selected().empty(); }
+
+  // The commands.
+  void ScanWholeNetwork();
+  void ScanDomain();
+  void ScanIpRange();
+  void Fetch(int mode);  // 0 new, 1 older than 30 days, 2 a chosen age
+  void AddMachines();
+  void AddDescription();
+  void RenameSelected();
+  void DeleteSelected();
+  void RemoveRedMark();
+  void MachineNamesToText(bool includeUnreachable);
+  void ClearAll();
+  void CurrentUser();
+  void AddActiveMachinesToQueue();
+  void EditData();
+
+ signals:
+  // After a command that changed the tree.
+  void treeChanged();
+
+ private:
+  ProviderDomainChoice Choice(bool fromCurrentNode) const;
+  discovery::NodeKey Current() const;
+  void ShowContextMenu(const QPoint& at);
+  QAction* Add(QMenu* menu, const char* text, const char* name, std::function<void()> run);
+
+  discovery::MachineTreeFrame& frame_;
+  base::Dialogs& dialogs_;
+  MachineTreeModel* model_;
+  MachineTreeView* view_;
+  QMenu* menu_;
+  QMenu* fetchMenu_;
+  QMenu* toolsMenu_;
+  QMenu* namesMenu_;
+  std::function<uint32_t()> options_ = [] { return 1u; };
+  std::function<void(const std::vector<std::string>&, const std::vector<int32_t>&)> activeTarget_;
+  base::UiQueue* ui_ = nullptr;
+  app::UserPrefs* prefs_ = nullptr;
+  struct Actions {
+    QAction* scanWhole = nullptr;
+    QAction* fetchNew = nullptr;
+    QAction* addMachines = nullptr;
+    QAction* addDescription = nullptr;
+    QAction* editData = nullptr;
+    QAction* expand = nullptr;
+    QAction* collapse = nullptr;
+    QAction* removeRed = nullptr;
+    QAction* rename = nullptr;
+    QAction* deleteSelected = nullptr;
+    QAction* clear = nullptr;
+    QAction* currentUser = nullptr;
+    QAction* activeMachines = nullptr;
+  } actions_;
+};
+
+}  // namespace gui

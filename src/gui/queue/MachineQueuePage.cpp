@@ -1,0 +1,282 @@
+#include "gui/queue/MachineQueuePage.h"
+
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "discovery/MachineData.h"
+#include "gui/grids/GridView.h"
+#include "gui/machinetree/MachineTreeModel.h"
+#include "gui/widgets/CommandGuard.h"
+#include "gui/widgets/QtText.h"
+#include "queue/ServiceInstallTable.h"
+#include "tables/ResultTables.h"
+
+namespace gui {
+
+namespace {
+
+constexpr char kAnalyzeRemoteConnection[] = "Analyze Remote Connection (Machine Queue)";
+constexpr char kFailedComputersLabel[] = "Remote computers that failed during scanning.";
+
+struct RemovalItem {
+  const char* text;
+  const char* name;
+  queue::QueueStatus status;
+};
+constexpr RemovalItem kRemovals[] = {
+    {"Remove Failed Computers from Machine Queue", "RemoveFailedComputers", queue::QueueStatus::Offline},
+    {"Remove Success Computers from Machine Queue", "RemoveSuccessComputers", queue::QueueStatus::Online},
+    {"Remove Unknown Computers from Machine Queue", "RemoveUnknownComputers", queue::QueueStatus::Unknown},
+};
+
+WorkingTableModel* QueueModel(tables::DataTable& table) {
+  namespace f = queue::service_install;
+  return new WorkingTableModel(table, {{f::ImageIndex, QString(), 30, false, true},
+                                       {f::ProviderName, QStringLiteral("Provider"), 150},
+                                       {f::DomainName, QStringLiteral("Domain"), 100},
+                                       {f::MachineName, QStringLiteral("Machine"), 120},
+                                       {f::OperatingSystem, QStringLiteral("Operating System"), 120, true},
+                                       {f::Descriptions, QStringLiteral("Connection Status"), 200, true}});
+}
+
+WorkingTableModel* FailedModel(tables::DataTable& table) {
+  namespace f = tables::failed_computers;
+  return new WorkingTableModel(table, {{f::ProviderName, QStringLiteral("Provider"), 150},
+                                       {f::DomainName, QStringLiteral("Domain"), 100},
+                                       {f::MachineName, QStringLiteral("Machine"), 120},
+                                       {f::FailReason, QStringLiteral("Fail Reason"), 250},
+                                       {f::Action, QStringLiteral("Action"), 200}});
+}
+
+}  // namespace
+
+MachineQueuePage::MachineQueuePage(app::MainController& controller, base::Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent),
+      controller_(controller),
+      dialogs_(dialogs),
+      queueGrid_(new GridView(QueueModel(controller.Queue().Table()), 3)),
+      failedGrid_(new GridView(FailedModel(controller.FailedComputers()), -1)),
+      dropHint_(new QLabel(ToQString(queue::kDropHintText), queueGrid_->viewport())),
+      checkConnection_(new QToolButton),
+      stop_(new QPushButton(QStringLiteral("Stop"))),
+      failedLabel_(new QLabel(QString::fromUtf8(kFailedComputersLabel))),
+      management_(new QToolButton),
+      reApply_(new QPushButton(QStringLiteral("Re-Apply"))),
+      queueMenu_(new QMenu(this)),
+      checkConnectionSubmenu_(new QMenu(QStringLiteral("&Check Connection Status"), queueMenu_)),
+      checkConnectionMenu_(new QMenu(this)),
+      failedMenu_(new QMenu(this)) {
+  queueGrid_->setObjectName(QStringLiteral("grdServiceInstall"));
+  queueGrid_->setAccessibleName(QStringLiteral("Machine Queue"));
+  queueGrid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+  queueGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  failedGrid_->setObjectName(QStringLiteral("VozDbGridFailedPC"));
+  failedGrid_->setAccessibleName(QStringLiteral("Failed Computers"));
+  failedGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  failedGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+  dropHint_->setObjectName(QStringLiteral("DropHint"));
+  dropHint_->setAutoFillBackground(true);
+  dropHint_->setBackgroundRole(QPalette::Base);
+  dropHint_->adjustSize();
+  queueGrid_->viewport()->installEventFilter(this);
+
+  checkConnection_->setObjectName(QStringLiteral("btnCheckConnectionStatus"));
+  checkConnection_->setText(QStringLiteral("Check Connection Status"));
+  checkConnection_->setPopupMode(QToolButton::InstantPopup);
+  checkConnection_->setMenu(checkConnectionMenu_);
+  checkConnection_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  checkConnectionMenu_->setObjectName(QStringLiteral("PopupMenuCheckConnectionStatus"));
+  stop_->setObjectName(QStringLiteral("btnStopConnectionCheck"));
+  stop_->setEnabled(false);
+
+  failedLabel_->setObjectName(QStringLiteral("lblFailedComputers"));
+  management_->setObjectName(QStringLiteral("btnManagement"));
+  management_->setText(QStringLiteral("Management"));
+  management_->setPopupMode(QToolButton::InstantPopup);
+  management_->setMenu(failedMenu_);
+  management_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  reApply_->setObjectName(QStringLiteral("btnReApply"));
+
+  BuildQueueMenu();
+  BuildFailedMenu();
+
+  auto* queueTop = new QHBoxLayout;
+  queueTop->addWidget(checkConnection_);
+  queueTop->addWidget(stop_);
+  queueTop->addStretch(1);
+  auto* queuePanel = new QWidget;
+  auto* queueLayout = new QVBoxLayout(queuePanel);
+  queueLayout->setContentsMargins(0, 0, 0, 0);
+  queueLayout->addLayout(queueTop);
+  queueLayout->addWidget(queueGrid_, 1);
+
+  auto* failedTop = new QHBoxLayout;
+  failedTop->addWidget(failedLabel_, 1);
+  failedTop->addWidget(management_);
+  failedTop->addWidget(reApply_);
+  auto* failedPanel = new QWidget;
+  auto* failedLayout = new QVBoxLayout(failedPanel);
+  failedLayout->setContentsMargins(0, 0, 0, 0);
+  failedLayout->addLayout(failedTop);
+  failedLayout->addWidget(failedGrid_, 1);
+
+  auto* splitter = new QSplitter(Qt::Vertical);
+  splitter->setObjectName(QStringLiteral("QueueSplitter"));
+  splitter->addWidget(queuePanel);
+  splitter->addWidget(failedPanel);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 1);
+  for (int i = 0; i < splitter->count(); ++i)
+    splitter->handle(i)->setAccessibleName(QStringLiteral("Resize machine queue and failed computers"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(splitter);
+
+  connect(queueGrid_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { queueMenu_->popup(queueGrid_->viewport()->mapToGlobal(at)); });
+  connect(failedGrid_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { failedMenu_->popup(failedGrid_->viewport()->mapToGlobal(at)); });
+  connect(reApply_, &QPushButton::clicked, this, &MachineQueuePage::reApplyRequested);
+  Sync();
+}
+
+void MachineQueuePage::BuildQueueMenu() {
+  queueMenu_->setObjectName(QStringLiteral("PopupMenuServiceInstall"));
+  checkConnectionSubmenu_->setObjectName(QStringLiteral("mniCheckConnectionStatus"));
+  queueMenu_->addMenu(checkConnectionSubmenu_);
+  analyze_ = checkConnectionSubmenu_->addAction(QString::fromUtf8(kAnalyzeRemoteConnection));
+  analyze_->setObjectName(QStringLiteral("AnalyzeRemoteConnection"));
+  analyze_->setEnabled(false);
+  QAction* buttonAnalyze = checkConnectionMenu_->addAction(QString::fromUtf8(kAnalyzeRemoteConnection));
+  buttonAnalyze->setEnabled(false);
+  removeActions_.append(buttonAnalyze);
+  for (const RemovalItem& item : kRemovals) {
+    for (QMenu* menu : {checkConnectionSubmenu_, checkConnectionMenu_}) {
+      QAction* action = menu->addAction(QString::fromUtf8(item.text));
+      action->setObjectName(QString::fromUtf8(item.name));
+      if (menu == checkConnectionMenu_) removeActions_.append(action);
+      connect(action, &QAction::triggered, this, [this, status = item.status] {
+        RunCommand(dialogs_, [&] { controller_.Queue().RemoveByStatus(status); });
+        Sync();
+        queueGrid_->MoveToFirstRow();
+      });
+    }
+  }
+  noComputers_ = checkConnectionMenu_->addAction(ToQString(queue::kNoComputersInQueue));
+  noComputers_->setObjectName(QStringLiteral("mniNoComputersInQueue"));
+
+  queueActions_ = AddListCommands(queueMenu_, controller_.Queue().List(), queueGrid_, dialogs_);
+  queueMenu_->insertSeparator(queueActions_.deleteSelected);
+  queueMenu_->addSeparator();
+  QAction* addComputers = queueMenu_->addAction(QStringLiteral("Add Computer(s) Manually to Machine Queue"));
+  addComputers->setObjectName(QStringLiteral("mmnAddComputersManuallytoMachineQueue"));
+  QAction* addRange = queueMenu_->addAction(QStringLiteral("Add IP's Address Range to Machine Queue"));
+  addRange->setObjectName(QStringLiteral("mmnAddIPsAddressRangetoMachineQueue"));
+  connect(addComputers, &QAction::triggered, this, &MachineQueuePage::addComputersRequested);
+  connect(addRange, &QAction::triggered, this, &MachineQueuePage::addIpRangeRequested);
+  connect(queueMenu_, &QMenu::aboutToShow, this, &MachineQueuePage::UpdateQueueMenu);
+  connect(checkConnectionMenu_, &QMenu::aboutToShow, this, &MachineQueuePage::UpdateQueueMenu);
+}
+
+void MachineQueuePage::BuildFailedMenu() {
+  failedMenu_->setObjectName(QStringLiteral("PopupMenuFailedPC"));
+  failedActions_ = AddListCommands(failedMenu_, controller_.FailedList(), failedGrid_, dialogs_);
+  connect(failedMenu_, &QMenu::aboutToShow, this, &MachineQueuePage::UpdateFailedMenu);
+}
+
+void MachineQueuePage::UpdateQueueMenu() {
+  const queue::QueueMenuState state = controller_.Queue().MenuState(queueGrid_->SelectedCount());
+  checkConnectionSubmenu_->setEnabled(state.checkConnectionStatus);
+  queueActions_.Apply(state.list);
+  const bool queued = !controller_.Queue().Table().IsEmpty();
+  for (QAction* action : removeActions_) action->setVisible(queued);
+  noComputers_->setVisible(!queued);
+}
+
+void MachineQueuePage::UpdateFailedMenu() {
+  failedActions_.Apply(controller_.FailedList().MenuState(failedGrid_->SelectedCount()));
+}
+
+void MachineQueuePage::Sync() {
+  queueGrid_->Model()->Sync();
+  failedGrid_->Model()->Sync();
+  const bool hint = controller_.Queue().ShowsDropHint();
+  if (hint == dropHint_->isHidden()) {
+    dropHint_->setVisible(hint);
+    PlaceDropHint();
+  }
+}
+
+void MachineQueuePage::ApplyStates(const app::CommandStates& states) {
+  queueGrid_->setEnabled(states.workArea);
+  checkConnection_->setEnabled(states.checkConnectionStatus);
+  failedGrid_->setEnabled(states.failedList);
+  failedLabel_->setEnabled(states.failedList);
+  management_->setEnabled(states.management);
+  reApply_->setEnabled(states.reApply);
+}
+
+// Centred in the grid's client area, halved with truncation toward zero.
+void MachineQueuePage::PlaceDropHint() {
+  const QSize area = queueGrid_->viewport()->size();
+  dropHint_->move((area.width() - dropHint_->width()) / 2, (area.height() - dropHint_->height()) / 2);
+}
+
+void MachineQueuePage::AcceptDropsFrom(discovery::MachineTreeFrame* tree) {
+  tree_ = tree;
+  queueGrid_->viewport()->setAcceptDrops(tree != nullptr);
+}
+
+size_t MachineQueuePage::DropMachineIds(const QByteArray& ids) {
+  if (tree_ == nullptr) return 0;
+  std::vector<queue::QueueCandidate> machines;
+  for (const QByteArray& line : ids.split('\n')) {
+    bool ok = false;
+    const int id = line.toInt(&ok);
+    if (!ok) continue;
+    const tables::Row row = tree_->Table().RowById(id);
+    if (!row) continue;
+    machines.push_back({std::string(row.Text(discovery::mfProviderName)),
+                        std::string(row.Text(discovery::mfDomainName)), std::string(row.Text(discovery::mfMachineName)),
+                        (discovery::ContentFlags(row) & discovery::dc::kUnreachable) != 0});
+  }
+  const size_t added = controller_.Queue().DropMachines(machines);
+  Sync();
+  return added;
+}
+
+bool MachineQueuePage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == queueGrid_->viewport() && event->type() == QEvent::Resize) PlaceDropHint();
+  if (watched == queueGrid_->viewport() && tree_ != nullptr) {
+    const QString type = QString::fromLatin1(kMachineIdsMimeType);
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (drag->mimeData()->hasFormat(type) && queueGrid_->isEnabled())
+        drag->acceptProposedAction();
+      else
+        drag->ignore();
+      return true;
+    }
+    if (event->type() == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (!drop->mimeData()->hasFormat(type)) return false;
+      DropMachineIds(drop->mimeData()->data(type));
+      drop->acceptProposedAction();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace gui

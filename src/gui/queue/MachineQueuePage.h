@@ -1,0 +1,78 @@
+#pragma once
+// The "Machine Queue" tab: the queue grid over tbServiceInstall with its drop hint, its
+// context menu and the connection-check buttons above it; below, the failed computers grid
+// over tbFailedComputers with "Management" and "Re-Apply". The commands are the core's
+// (MachineQueue, ListCommands); this page shows and forwards.
+#include <QWidget>
+
+#include "app/MainController.h"
+#include "base/Dialogs.h"
+#include "discovery/MachineTreeFrame.h"
+#include "gui/grids/ListMenu.h"
+
+class QLabel;
+class QMenu;
+class QAction;
+class QPushButton;
+class QToolButton;
+
+namespace gui {
+
+class GridView;
+
+class MachineQueuePage : public QWidget {
+  Q_OBJECT
+
+ public:
+  MachineQueuePage(app::MainController& controller, base::Dialogs& dialogs, QWidget* parent = nullptr);
+
+  GridView* QueueGrid() const { return queueGrid_; }
+  GridView* FailedGrid() const { return failedGrid_; }
+  QMenu* QueueMenu() const { return queueMenu_; }
+  QMenu* FailedMenu() const { return failedMenu_; }
+
+  // Brings the grids, the drop hint and the enabled states up to date.
+  void Sync();
+  void ApplyStates(const app::CommandStates& states);
+  // Machines dragged from this tree may be dropped onto the queue grid.
+  void AcceptDropsFrom(discovery::MachineTreeFrame* tree);
+  // A drop of the machine tree's data: the machines of these IDs not queued yet and not
+  // marked unreachable join the queue. Returns how many did.
+  size_t DropMachineIds(const QByteArray& ids);
+
+ signals:
+  void addComputersRequested();
+  void addIpRangeRequested();
+  void reApplyRequested();
+
+ private:
+  void BuildQueueMenu();
+  void BuildFailedMenu();
+  void UpdateQueueMenu();
+  void UpdateFailedMenu();
+  void PlaceDropHint();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  app::MainController& controller_;
+  base::Dialogs& dialogs_;
+  GridView* queueGrid_;
+  GridView* failedGrid_;
+  QLabel* dropHint_;
+  QToolButton* checkConnection_;
+  QPushButton* stop_;
+  QLabel* failedLabel_;
+  QToolButton* management_;
+  QPushButton* reApply_;
+  QMenu* queueMenu_;
+  QMenu* checkConnectionSubmenu_;
+  QMenu* checkConnectionMenu_;  // the button's drop-down
+  QMenu* failedMenu_;
+  QAction* analyze_ = nullptr;  // the connection check is not part of the program yet
+  QAction* noComputers_ = nullptr;
+  discovery::MachineTreeFrame* tree_ = nullptr;
+  QList<QAction*> removeActions_;  // the button's drop-down: analyse and the three removals
+  ListMenuActions queueActions_;
+  ListMenuActions failedActions_;
+};
+
+}  // namespace gui

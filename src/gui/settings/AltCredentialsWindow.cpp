@@ -1,0 +1,146 @@
+#include "gui/settings/AltCredentialsWindow.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/grids/DataGrid.h"
+#include "gui/settings/AltCredentialDialog.h"
+#include "gui/widgets/QtText.h"
+#include "gui/widgets/WindowHeader.h"
+
+namespace gui {
+
+AltCredentialsWindow::AltCredentialsWindow(app::AltCredentialsEditor& editor, QWidget* parent)
+    : QDialog(parent), editor_(editor) {
+  setObjectName(QStringLiteral("AltCredentials"));
+  setWindowTitle(ToQString(app::kAltCredentialsCaption));
+  setAccessibleName(windowTitle());
+
+  tables::DataTable& table = editor.Store().Table();
+  auto* model = new DataTableModel(
+      table,
+      {{table.FieldIndex(queue::kAltDomainField), QStringLiteral("Domain/Workgroup")},
+       {table.FieldIndex(queue::kAltUserNameField), QStringLiteral("Username")},
+       {table.FieldIndex(queue::kAltPasswordField), QStringLiteral("Password"), ToQString(app::kMaskedPassword)},
+       {table.FieldIndex(queue::kAltDescriptionField), QStringLiteral("Description"), std::nullopt, true}},
+      this);
+  model->SetEditHandler(
+      [this](tables::Bookmark row, size_t, const std::string& text) { editor_.SetDescription(row, text); });
+  grid_ = new DataGrid(model, false, this);
+  grid_->setObjectName(QStringLiteral("grdAltCredentials"));
+  grid_->setAccessibleName(QStringLiteral("Alternate credentials"));
+  grid_->horizontalHeader()->resizeSection(0, 150);
+  grid_->horizontalHeader()->resizeSection(1, 130);
+  grid_->horizontalHeader()->resizeSection(2, 90);
+  connect(grid_, &DataGrid::editRequested, this, &AltCredentialsWindow::EditItem);
+  connect(grid_, &DataGrid::deleteRequested, this, &AltCredentialsWindow::DeleteItem);
+
+  auto* add = new QPushButton(QStringLiteral("Add New"), this);
+  add->setObjectName(QStringLiteral("btnAdd"));
+  edit_ = new QPushButton(QStringLiteral("Edit Item"), this);
+  edit_->setObjectName(QStringLiteral("btnEdit"));
+  remove_ = new QPushButton(QStringLiteral("Delete Item"), this);
+  remove_->setObjectName(QStringLiteral("btnDelete"));
+  clear_ = new QPushButton(QStringLiteral("Clear All"), this);
+  clear_->setObjectName(QStringLiteral("btnClearAll"));
+  connect(add, &QPushButton::clicked, this, &AltCredentialsWindow::AddItem);
+  connect(edit_, &QPushButton::clicked, this, &AltCredentialsWindow::EditItem);
+  connect(remove_, &QPushButton::clicked, this, &AltCredentialsWindow::DeleteItem);
+  connect(clear_, &QPushButton::clicked, this, &AltCredentialsWindow::ClearAll);
+
+  auto* menu = new QMenu(grid_);
+  menu->setObjectName(QStringLiteral("PopupMenu"));
+  connect(menu->addAction(QStringLiteral("&Add New")), &QAction::triggered, this, &AltCredentialsWindow::AddItem);
+  editItem_ = menu->addAction(QStringLiteral("&Edit Item"));
+  deleteItem_ = menu->addAction(QStringLiteral("&Delete Item"));
+  clearAll_ = menu->addAction(QStringLiteral("&Clear All"));
+  connect(editItem_, &QAction::triggered, this, &AltCredentialsWindow::EditItem);
+  connect(deleteItem_, &QAction::triggered, this, &AltCredentialsWindow::DeleteItem);
+  connect(clearAll_, &QAction::triggered, this, &AltCredentialsWindow::ClearAll);
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid_, &QWidget::customContextMenuRequested, menu,
+          [this, menu](const QPoint& at) { menu->popup(grid_->viewport()->mapToGlobal(at)); });
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("btnOK"));
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel->setObjectName(QStringLiteral("btnCancel"));
+  connect(ok, &QPushButton::clicked, this, [this] {
+    editor_.Ok();
+    accept();
+  });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* side = new QVBoxLayout;
+  for (QPushButton* button : {add, edit_, remove_, clear_}) side->addWidget(button);
+  side->addStretch(1);
+  auto* top = new QHBoxLayout;
+  top->addWidget(grid_, 1);
+  top->addLayout(side);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* body = new QVBoxLayout;
+  body->setContentsMargins(10, 4, 10, 0);
+  body->addLayout(top, 1);
+  body->addLayout(buttons);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 10);
+  layout->addWidget(MakeWindowHeader(app::kAltCredentialsCaption, app::kAltCredentialsSubHeader, this));
+  layout->addLayout(body, 1);
+  resize(680, 380);
+}
+
+void AltCredentialsWindow::RefreshStates() {
+  const bool any = editor_.HasRows();
+  for (QPushButton* button : {edit_, remove_, clear_}) button->setEnabled(any);
+  for (QAction* action : {editItem_, deleteItem_, clearAll_}) action->setEnabled(any);
+}
+
+void AltCredentialsWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  RefreshStates();
+  grid_->setFocus();
+}
+
+void AltCredentialsWindow::AddItem() {
+  app::AltCredentialEditor credential(editor_);
+  AltCredentialDialog dialog(credential, this);
+  if (dialog.exec() == QDialog::Accepted) grid_->SelectRow(grid_->Model()->rowCount() - 1);
+  RefreshStates();
+}
+
+void AltCredentialsWindow::EditItem() {
+  const auto row = grid_->CurrentRow();
+  if (!row) return;
+  const int at = grid_->currentIndex().row();
+  app::AltCredentialEditor credential(editor_, *row);
+  AltCredentialDialog dialog(credential, this);
+  if (dialog.exec() == QDialog::Accepted) grid_->SelectRow(at);
+  RefreshStates();
+}
+
+void AltCredentialsWindow::DeleteItem() {
+  const auto row = grid_->CurrentRow();
+  if (!row) return;
+  const int at = grid_->currentIndex().row();
+  if (editor_.DeleteItem(*row)) grid_->SelectRow(std::min(at, grid_->Model()->rowCount() - 1));
+  RefreshStates();
+}
+
+void AltCredentialsWindow::ClearAll() {
+  editor_.ClearAll();
+  RefreshStates();
+}
+
+void AltCredentialsWindow::ShowModal() {
+  grid_->SelectRow(0);
+  exec();
+}
+
+}  // namespace gui

@@ -1,0 +1,65 @@
+#include "gui/widgets/IpAddressEdit.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace gui {
+
+IpAddressEdit::IpAddressEdit(const QString& accessibleName, QWidget* parent) : QWidget(parent) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  for (size_t i = 0; i < segments_.size(); ++i) {
+    auto* segment = new QLineEdit(QStringLiteral("0"));
+    segment->setValidator(new QIntValidator(0, 255, segment));
+    segment->setMaxLength(3);
+    segment->setFixedWidth(40);
+    segment->setAlignment(Qt::AlignRight);
+    segment->setAccessibleName(accessibleName + QStringLiteral(" part %1").arg(i + 1));
+    segment->installEventFilter(this);
+    connect(segment, &QLineEdit::textChanged, this, &IpAddressEdit::changed);
+    layout->addWidget(segment);
+    if (i + 1 < segments_.size()) layout->addWidget(new QLabel(QStringLiteral(".")));
+    segments_[i] = segment;
+  }
+}
+
+bool IpAddressEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    for (size_t i = 0; i < segments_.size(); ++i) {
+      if (watched != segments_[i]) continue;
+      if (key->text() == QStringLiteral(".")) {
+        if (i + 1 < segments_.size()) {
+          segments_[i + 1]->setFocus();
+          segments_[i + 1]->selectAll();
+        }
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+std::string IpAddressEdit::Text() const {
+  std::string text;
+  for (size_t i = 0; i < segments_.size(); ++i) text += (i ? "." : "") + std::to_string(segments_[i]->text().toInt());
+  return text;
+}
+
+bool IpAddressEdit::AllZero() const {
+  return std::all_of(segments_.begin(), segments_.end(), [](QLineEdit* s) { return s->text().toInt() == 0; });
+}
+
+void IpAddressEdit::Clear() {
+  for (QLineEdit* s : segments_) s->setText(QStringLiteral("0"));
+}
+
+void IpAddressEdit::FocusFirst() { segments_[0]->setFocus(); }
+
+}  // namespace gui

@@ -1,0 +1,143 @@
+// The "Available Machines" tab over the demo lab: a scan of the network fills the tree,
+// the selection rule holds in the view, machines dragged from the tree join the queue and
+// a scan of them runs, and the machine list is kept across a restart.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "app/MainController.h"
+#include "app/NetworkScanServices.h"
+#include "app/WindowPlacement.h"
+#include "base/AppPaths.h"
+#include "base/ScriptedDialogs.h"
+#include "discovery/MachineData.h"
+#include "discovery/MachineTreeFrame.h"
+#include "gui/MainWindow.h"
+#include "gui/QtUiQueue.h"
+#include "gui/machinetree/EditBasicDataDialog.h"
+#include "gui/machinetree/MachineTreePanel.h"
+#include "gui/queue/MachineQueuePage.h"
+#include "platform/Clock.h"
+#include "platform/lab/LabNetwork.h"
+#include "support/TestSupport.h"
+#include "tables/ResultTables.h"
+
+namespace {
+
+constexpr int kDeadlineMs = 30000;
+
+struct Program {
+  explicit Program(const std::filesystem::path& folder) {
+    base::AppPaths::SetApplicationFolder(folder);
+    app::Settings settings;
+    settings.ScanStartDelayMin = settings.ScanStartDelayMax = 0;
+    controller = std::make_unique<app::MainController>(ui, dialogs, settings,
+                                                       app::NetworkScanServices(lab.network, app::ScannerOptions{}));
+    tree = std::make_unique<discovery::MachineTreeFrame>(ui, dialogs, discovery::MakeCollectorServices(lab.network),
+                                                         lab.network.netEnum, platform::SystemClock());
+    gui::MainWindowOptions options;
+    options.machineTree = tree.get();
+    window = std::make_unique<gui::MainWindow>(*controller, dialogs, ui, options);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(50);  // the start-up work after the window shows
+  }
+  ~Program() {
+    window.reset();
+    base::AppPaths::SetApplicationFolder({});
+  }
+  QString MachinesText() const { return window->findChild<QLabel*>(QStringLiteral("EnumStatusPane"))->text(); }
+
+  platform::lab::LoadedLab lab = platform::lab::LoadLab(testsupport::DemoLabDir());
+  base::ScriptedDialogs dialogs;
+  gui::QtUiQueue ui;
+  std::unique_ptr<app::MainController> controller;
+  std::unique_ptr<discovery::MachineTreeFrame> tree;
+  std::unique_ptr<gui::MainWindow> window;
+};
+
+class MachineTreePanelTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ScanFillsTheTreeDragReachesTheQueueAndAScanRuns() {
+    testsupport::TempDir folder;
+    Program program(folder.path());
+    gui::MachineTreePanel* panel = program.window->TreePanel();
+    QVERIFY(panel != nullptr);
+    panel->findChild<QAction*>(QStringLiteral("aiActionRefreshAll"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!program.tree->IsBusy(), kDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(program.MachinesText(), QStringLiteral("Machines: 13"), kDeadlineMs);
+    gui::MachineTreeModel* model = panel->Model();
+    QTRY_COMPARE(model->rowCount(), 1);
+    const QModelIndex provider = model->index(0, 0);
+    QCOMPARE(model->data(provider, Qt::DisplayRole).toString(), QStringLiteral("Microsoft Windows Network"));
+    const QModelIndex corp = model->index(0, 0, provider);
+    QCOMPARE(model->data(corp, Qt::DisplayRole).toString(), QStringLiteral("CORP"));
+    QCOMPARE(model->rowCount(corp), 12);
+    QCOMPARE(model->data(model->index(0, 0, corp), Qt::DisplayRole).toString(), QStringLiteral("ADMIN-WS"));
+
+    // The selection rule: a domain first keeps machines out.
+    gui::MachineTreeView* view = panel->View();
+    view->selectionModel()->select(corp, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->selectionModel()->select(model->index(1, 0, corp), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(view->Selected().size(), size_t{1});
+    QVERIFY(!view->selectionModel()->isSelected(model->index(1, 0, corp)));
+
+    // The drag carries the domain's machines; the drop queues them.
+    std::vector<int32_t> ids;
+    QVERIFY(program.tree->SelectedMachineIDs(view->Selected(), false, ids));
+    model->SetDragIds(ids);
+    std::unique_ptr<QMimeData> data(model->mimeData({corp}));
+    QCOMPARE(program.window->QueuePage()->DropMachineIds(data->data(QString::fromLatin1(gui::kMachineIdsMimeType))),
+             size_t{12});
+    QCOMPARE(program.controller->Queue().Table().RowCount(), size_t{12});
+    QVERIFY(program.controller->StartScan(app::ScanJobKind::DigitalProductIdViaScanner));
+    QTRY_VERIFY_WITH_TIMEOUT(!program.controller->Job().Running(), kDeadlineMs);
+    QVERIFY(program.controller->StatusQueue().RowCount() > 0);
+  }
+
+  void EditBasicDataEditsOnlyCollectedFacts() {
+    tables::DataTable table(discovery::MachineDataLayout());
+    discovery::MachineFacts facts;
+    facts.IPAddress = "10.0.0.5";
+    facts.ScanDate = base::MakeDateTime({2026, 12, 1});
+    const int32_t id = discovery::AddMachineRecord(table, discovery::dc::kName | discovery::dc::kIPAddress,
+                                                   {"Microsoft Windows Network", "CORP", "PC1"}, facts, {});
+    gui::EditBasicDataDialog dialog(table, id);
+    QVERIFY(!dialog.Editor("ProductID")->isEnabled());
+    QVERIFY(dialog.Editor("IPAddress")->isEnabled());
+    QVERIFY(!dialog.Ok()->isEnabled());
+    auto* ip = qobject_cast<QLineEdit*>(dialog.Editor("IPAddress"));
+    ip->selectAll();
+    QTest::keyClicks(ip, QStringLiteral("10.0.0.6"));
+    QVERIFY(dialog.Ok()->isEnabled());
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(table.RowById(id).Text(discovery::mfIPAddress), std::string_view("10.0.0.6"));
+    QVERIFY(table.RowById(id).IsNull(discovery::mfProductID));
+  }
+
+  void TheListIsSavedAtCloseAndLoadedAtStart() {
+    testsupport::TempDir folder;
+    {
+      Program program(folder.path());
+      QVERIFY(program.tree->AddComputers("Microsoft Windows Network", "CORP", "PC5\nPC6"));
+      QVERIFY(program.window->close());
+    }
+    QVERIFY(std::filesystem::exists(folder.path() / discovery::kMachinesFileName));
+    Program again(folder.path());
+    QCOMPARE(again.tree->Table().RowCount(), size_t{2});
+    QCOMPARE(again.MachinesText(), QStringLiteral("Machines:  2"));
+    QCOMPARE(again.window->TreePanel()->Model()->rowCount(), 1);
+  }
+};
+
+}  // namespace
+
+QTEST_MAIN(MachineTreePanelTest)
+#include "MachineTreePanelTest.moc"
