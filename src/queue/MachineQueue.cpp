@@ -52,9 +52,13 @@ MachineQueue::MachineQueue(tables::DataTable& serviceInstall, base::Dialogs& dia
 std::string MachineQueue::QueuedText() const { return base::Format("Queued: %d", static_cast<int>(table_.RowCount())); }
 
 QueueMenuState MachineQueue::MenuState(size_t selectedRows) const {
+  return MenuStateFor(!table_.IsEmpty(), selectedRows);
+}
+
+QueueMenuState MachineQueue::MenuStateFor(bool hasRows, size_t selectedRows) {
   QueueMenuState state;
-  state.checkConnectionStatus = !table_.IsEmpty();
-  state.list = list_.MenuState(selectedRows);
+  state.checkConnectionStatus = hasRows;
+  state.list = tables::ListCommands::MenuStateFor(kMachineQueueFiles, hasRows, selectedRows);
   return state;
 }
 
@@ -113,6 +117,7 @@ bool MachineQueue::IsQueued(std::string_view domainName, std::string_view machin
 }
 
 size_t MachineQueue::DropMachines(std::span<const QueueCandidate> machines) {
+  if (Walked()) return 0;
   tables::DataTable::UpdateGuard updates(table_);
   size_t added = 0;
   for (const QueueCandidate& m : machines) {
@@ -124,6 +129,7 @@ size_t MachineQueue::DropMachines(std::span<const QueueCandidate> machines) {
 }
 
 size_t MachineQueue::AddActiveMachines(std::span<const QueueCandidate> machines) {
+  if (Walked()) return 0;
   tables::DataTable::UpdateGuard updates(table_);
   size_t added = 0;
   for (const QueueCandidate& m : machines) {
@@ -145,6 +151,7 @@ void MachineQueue::RefillFromFailedComputers(const tables::DataTable& failedComp
 }
 
 size_t MachineQueue::RemoveByStatus(QueueStatus status) {
+  if (Walked()) return 0;
   std::vector<tables::Bookmark> doomed;
   for (const tables::Row& row : table_.Rows())
     if (StatusImageOf(row) == static_cast<int32_t>(status)) doomed.push_back(row.GetBookmark());

@@ -9,8 +9,11 @@ ListCommands::ListCommands(DataTable& table, base::Dialogs& dialogs, ListFileKin
     : table_(table), dialogs_(dialogs), files_(files) {}
 
 ListMenuState ListCommands::MenuState(size_t selectedRows) const {
-  if (files_.menuAlwaysEnabled) return {};
-  const bool hasRows = !table_.IsEmpty();
+  return MenuStateFor(files_, !table_.IsEmpty(), selectedRows);
+}
+
+ListMenuState ListCommands::MenuStateFor(const ListFileKind& files, bool hasRows, size_t selectedRows) {
+  if (files.menuAlwaysEnabled) return {};
   return {hasRows && selectedRows > 0, hasRows, true, hasRows, true};
 }
 

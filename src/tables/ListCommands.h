@@ -52,6 +52,8 @@ class ListCommands {
   void SetOnEmptiedByUser(std::function<void()> handler) { onEmptiedByUser_ = std::move(handler); }
 
   ListMenuState MenuState(size_t selectedRows) const;
+  // The same for a list of these files, from whether it has rows and how many are selected.
+  static ListMenuState MenuStateFor(const ListFileKind& files, bool hasRows, size_t selectedRows);
 
   // Each returns whether it was carried out (false: declined, cancelled or failed).
   bool DeleteSelected(std::span<const Bookmark> selected);

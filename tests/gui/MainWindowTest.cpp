@@ -218,7 +218,7 @@ class MainWindowTest : public QObject {
       return QString(
                  "ScanNow=1 Scanners=%1 ScanNetwork=1 AddComputers=1 ProductKeys=1 mmnFile=1 mmnSettings=1 "
                  "mmnProductKeysDatabase=1 mmnLiveUpdate=1 mmnHelp=1 Management=1 ReApply=%2 Cancel=0 "
-                 "QueueGrid=1 FailedGrid=1 CheckConnection=0 %3")
+                 "QueueGrid=1 FailedGrid=1 CheckConnection=1 %3")
           .arg(scanners, reApply, lists);
     };
     app::Settings& settings = program.controller->CurrentSettings();

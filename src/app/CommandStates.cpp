@@ -1,0 +1,48 @@
+#include "app/CommandStates.h"
+
+namespace app {
+
+CommandStates CommandStatesFor(const CommandFacts& f) {
+  const bool treeBusy = f.tree.loaderRuns;
+  // No scan starts while the tree loads or a check walks the queue.
+  const bool idle = !f.scanInProgress && !treeBusy && !f.connectionCheck;
+  const bool scanning = f.scanInProgress;
+  // A scan job or the connection check goes through the queue row by row.
+  const bool queueWalked = scanning || f.connectionCheck;
+
+  CommandStates s;
+  s.processingCancel = f.scanWorkers > 0;
+  s.enumCancel = treeBusy;
+  s.scanNow = s.scanNetwork = s.addComputers = s.productKeysDatabase = s.management = s.menus = idle;
+  s.scanMenuShowsScanners = s.checkMenuShowsCommands = !f.queueEmpty;
+
+  s.workArea = s.failedList = !queueWalked;
+  s.reApply = idle && !f.failedListEmpty;
+  s.checkConnectionStatus = !queueWalked;
+  s.stopConnectionCheck = f.connectionCheck;
+  s.queueMenu = queue::MachineQueue::MenuStateFor(!f.queueEmpty, f.queueSelectedRows);
+  s.dropOntoQueue = f.tree.selectedCount > 0;
+  s.failedMenu = tables::ListCommands::MenuStateFor(tables::kFailedComputersFiles, !f.failedListEmpty,
+                                                    f.failedSelectedRows);
+  s.tree = discovery::TreeCommandStatesFor(f.tree);
+
+  // The queue keeps the rows its walker was started over: nothing joins or leaves it.
+  if (queueWalked) {
+    s.queueMenu.checkConnectionStatus = false;
+    s.queueMenu.list.deleteSelected = s.queueMenu.list.clearAll = false;
+    s.queueMenu.list.loadList = s.queueMenu.list.mergeList = false;
+    s.queueMenu.addComputers = s.queueMenu.addIpRange = false;
+    s.dropOntoQueue = false;
+    s.tree.aiAddActiveMachinesToQueue = false;
+  }
+  // While a scan runs its workers write the failed computers, and the tree keeps the
+  // machines the queue was filled from: nothing removes or renames them.
+  if (scanning) {
+    s.failedMenu.deleteSelected = s.failedMenu.clearAll = false;
+    s.failedMenu.loadList = s.failedMenu.mergeList = false;
+    s.tree.aiActionDelete = s.tree.aiClear = s.tree.aiActionRename = false;
+  }
+  return s;
+}
+
+}  // namespace app
