@@ -22,8 +22,8 @@ CommandStates CommandStatesFor(const CommandFacts& f) {
   s.stopConnectionCheck = f.connectionCheck;
   s.queueMenu = queue::MachineQueue::MenuStateFor(!f.queueEmpty, f.queueSelectedRows);
   s.dropOntoQueue = f.tree.selectedCount > 0;
-  s.failedMenu = tables::ListCommands::MenuStateFor(tables::kFailedComputersFiles, !f.failedListEmpty,
-                                                    f.failedSelectedRows);
+  s.failedMenu =
+      tables::ListCommands::MenuStateFor(tables::kFailedComputersFiles, !f.failedListEmpty, f.failedSelectedRows);
   s.tree = discovery::TreeCommandStatesFor(f.tree);
 
   // The queue keeps the rows its walker was started over: nothing joins or leaves it.

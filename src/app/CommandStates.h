@@ -12,9 +12,9 @@ namespace app {
 
 struct CommandFacts {
   // What runs.
-  bool scanInProgress = false;  // the scan-in-progress flag: from a scan's start to its end
-  size_t scanWorkers = 0;       // scan workers in the running list
-  bool connectionCheck = false; // the connection check walks the queue
+  bool scanInProgress = false;   // the scan-in-progress flag: from a scan's start to its end
+  size_t scanWorkers = 0;        // scan workers in the running list
+  bool connectionCheck = false;  // the connection check walks the queue
   // The machine tree: its selection, tab and table; tree.loaderRuns is "tree busy".
   discovery::TreeFacts tree;
   // The machine queue (tbServiceInstall) and the failed computers, with their grids' selections.
@@ -29,23 +29,23 @@ struct CommandStates {
   bool processingCancel = false;  // ProcessingCancelStatusPane
   bool enumCancel = false;        // EnumCancelStatusPane
   // Button bar and main menu.
-  bool scanNow = false;               // btProcessThread "Scan Now"
-  bool scanMenuShowsScanners = false; // else its drop-down shows only kNoComputersInQueue
-  bool scanNetwork = false;           // btnEnumerateLAN
-  bool addComputers = false;          // btnAddMachine
-  bool productKeysDatabase = false;   // btnProductKeysDatabase
-  bool menus = false;  // "&File", "&Settings", "&Product Keys Database", "&Live Update", "&Help"
+  bool scanNow = false;                // btProcessThread "Scan Now"
+  bool scanMenuShowsScanners = false;  // else its drop-down shows only kNoComputersInQueue
+  bool scanNetwork = false;            // btnEnumerateLAN
+  bool addComputers = false;           // btnAddMachine
+  bool productKeysDatabase = false;    // btnProductKeysDatabase
+  bool menus = false;                  // "&File", "&Settings", "&Product Keys Database", "&Live Update", "&Help"
   // The "Machine Queue" tab.
   bool workArea = false;    // the queue grid and the three "Export Data" buttons
   bool failedList = false;  // the failed computers grid and its label
   bool management = false;  // btnManagement
   bool reApply = false;
-  bool checkConnectionStatus = false;  // the button
-  bool checkMenuShowsCommands = false; // else its drop-down shows only kNoComputersInQueue
-  bool stopConnectionCheck = false;    // "Stop"
-  queue::QueueMenuState queueMenu;     // PopupMenuServiceInstall; its check items also in the button's drop-down
-  bool dropOntoQueue = false;          // the queue grid takes machines dragged from the tree
-  tables::ListMenuState failedMenu;    // PopupMenuFailedPC
+  bool checkConnectionStatus = false;   // the button
+  bool checkMenuShowsCommands = false;  // else its drop-down shows only kNoComputersInQueue
+  bool stopConnectionCheck = false;     // "Stop"
+  queue::QueueMenuState queueMenu;      // PopupMenuServiceInstall; its check items also in the button's drop-down
+  bool dropOntoQueue = false;           // the queue grid takes machines dragged from the tree
+  tables::ListMenuState failedMenu;     // PopupMenuFailedPC
   // The machine tree's commands.
   discovery::TreeCommandStates tree;
   friend bool operator==(const CommandStates&, const CommandStates&) = default;

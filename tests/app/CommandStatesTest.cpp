@@ -75,7 +75,8 @@ struct State {
 };
 const State kStates[] = {
     {"idle", [](CommandFacts&) {}},
-    {"scanning", [](CommandFacts& f) {
+    {"scanning",
+     [](CommandFacts& f) {
        f.scanInProgress = true;
        f.scanWorkers = 2;
      }},
@@ -86,11 +87,21 @@ const State kStates[] = {
 constexpr size_t kStateCount = std::size(kStates);
 
 using Getter = std::function<bool(const CommandStates&)>;
-Getter Top(bool CommandStates::*m) { return [m](const CommandStates& s) { return s.*m; }; }
-Getter QueueItem(bool queue::QueueMenuState::*m) { return [m](const CommandStates& s) { return s.queueMenu.*m; }; }
-Getter QueueList(bool tables::ListMenuState::*m) { return [m](const CommandStates& s) { return s.queueMenu.list.*m; }; }
-Getter Failed(bool tables::ListMenuState::*m) { return [m](const CommandStates& s) { return s.failedMenu.*m; }; }
-Getter Tree(bool discovery::TreeCommandStates::*m) { return [m](const CommandStates& s) { return s.tree.*m; }; }
+Getter Top(bool CommandStates::*m) {
+  return [m](const CommandStates& s) { return s.*m; };
+}
+Getter QueueItem(bool queue::QueueMenuState::*m) {
+  return [m](const CommandStates& s) { return s.queueMenu.*m; };
+}
+Getter QueueList(bool tables::ListMenuState::*m) {
+  return [m](const CommandStates& s) { return s.queueMenu.list.*m; };
+}
+Getter Failed(bool tables::ListMenuState::*m) {
+  return [m](const CommandStates& s) { return s.failedMenu.*m; };
+}
+Getter Tree(bool discovery::TreeCommandStates::*m) {
+  return [m](const CommandStates& s) { return s.tree.*m; };
+}
 
 // The letters of the variants under which a command is enabled, in each state.
 std::string EnabledUnder(const Getter& command, const State& state) {
@@ -103,7 +114,7 @@ std::string EnabledUnder(const Getter& command, const State& state) {
 }
 
 constexpr char kAll[] = "npdmbrDMteExqu";
-constexpr char kQueued[] = "npdmbrDMteExu";    // the queue (and the failed list) has rows
+constexpr char kQueued[] = "npdmbrDMteExu";      // the queue (and the failed list) has rows
 constexpr char kRowSelected[] = "npdmbrDMteEx";  // ... and one of them is selected
 constexpr char kTreeSelected[] = "pdmbrDMtExqu";
 
@@ -132,7 +143,9 @@ const std::vector<Rule>& Rules() {
       {"failed computers grid", Top(&S::failedList), {kAll, "", "", kAll, ""}},
       {"Re-Apply", Top(&S::reApply), {kQueued, "", "", "", ""}},
       {"Check Connection Status", Top(&S::checkConnectionStatus), {kAll, "", "", kAll, ""}},
-      {"its drop-down offers the checks", Top(&S::checkMenuShowsCommands), {kQueued, kQueued, kQueued, kQueued, kQueued}},
+      {"its drop-down offers the checks",
+       Top(&S::checkMenuShowsCommands),
+       {kQueued, kQueued, kQueued, kQueued, kQueued}},
       {"Stop", Top(&S::stopConnectionCheck), {"", "", "", "", kAll}},
       {"queue: &Check Connection Status", QueueItem(&Q::checkConnectionStatus), {kQueued, "", "", kQueued, ""}},
       {"queue: Delete Selected", QueueList(&L::deleteSelected), {kRowSelected, "", "", kRowSelected, ""}},
@@ -149,7 +162,9 @@ const std::vector<Rule>& Rules() {
       {"failed: &Save List", Failed(&L::saveList), {kQueued, kQueued, kQueued, kQueued, kQueued}},
       {"failed: &Merge List", Failed(&L::mergeList), {kAll, "", "", kAll, kAll}},
       // The tree's commands that a scan or a check turns off; the others follow the tree's own rule.
-      {"tree.aiAddActiveMachinesToQueue", Tree(&T::aiAddActiveMachinesToQueue), {"pdmbDMtEqu", "", "", "pdmbDMtEqu", ""}},
+      {"tree.aiAddActiveMachinesToQueue",
+       Tree(&T::aiAddActiveMachinesToQueue),
+       {"pdmbDMtEqu", "", "", "pdmbDMtEqu", ""}},
       {"tree.aiActionRename", Tree(&T::aiActionRename), {kTreeSelected, "", "", "", kTreeSelected}},
       {"tree.aiActionDelete", Tree(&T::aiActionDelete), {"mbrMExqu", "", "", "", "mbrMExqu"}},
       {"tree.aiClear", Tree(&T::aiClear), {"pdmbrDMxqu", "", "", "", "pdmbrDMxqu"}},

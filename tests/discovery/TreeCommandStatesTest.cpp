@@ -39,18 +39,18 @@ std::vector<Selection> Selections() {
   TreeFacts noPing = Selected(1, kImageMachine, true);
   noPing.canPing = false;
   return {
-      {'n', Selected(0, kImageDetail, false)},   // nothing selected
-      {'p', Selected(1, kImageProvider, true)},  // a provider
-      {'d', Selected(1, kImageDomain, true)},    // a domain
-      {'m', Selected(1, kImageMachine, true)},   // a machine with child rows
-      {'b', Selected(1, kImageMachine, false)},  // a machine without child rows
+      {'n', Selected(0, kImageDetail, false)},       // nothing selected
+      {'p', Selected(1, kImageProvider, true)},      // a provider
+      {'d', Selected(1, kImageDomain, true)},        // a domain
+      {'m', Selected(1, kImageMachine, true)},       // a machine with child rows
+      {'b', Selected(1, kImageMachine, false)},      // a machine without child rows
       {'r', Selected(1, kImageUnreachable, false)},  // a red machine
-      {'D', Selected(2, kImageDomain, true)},    // two domains
-      {'M', Selected(2, kImageMachine, true)},   // two machines
-      {'t', tabHidden},                          // a machine, another tab showing
-      {'e', emptyTable},                         // an empty table
-      {'E', staleNode},                          // a machine of an emptied table
-      {'x', noPing},                             // a machine, on a network that cannot ping
+      {'D', Selected(2, kImageDomain, true)},        // two domains
+      {'M', Selected(2, kImageMachine, true)},       // two machines
+      {'t', tabHidden},                              // a machine, another tab showing
+      {'e', emptyTable},                             // an empty table
+      {'E', staleNode},                              // a machine of an emptied table
+      {'x', noPing},                                 // a machine, on a network that cannot ping
   };
 }
 

@@ -230,14 +230,15 @@ class MainWindowTest : public QObject {
     program.QueueGrid()->selectRow(0);
     QCOMPARE(EnabledStates(program), idle("1", "0", "CheckSubmenu=1 QueueList=11111 FailedList=00101"));
 
-    // Scanning: the worker waits in its start delay until the test stops it.
+    // Scanning: the worker waits in its start delay until the test stops it. The queue may be
+    // saved, nothing joins or leaves it, and the failed computers are the job's.
     settings.ScanStartDelayMin = settings.ScanStartDelayMax = 60000;
     program.Action("mniScanHKLM")->trigger();
     QVERIFY(program.Running());
     QCOMPARE(EnabledStates(program),
              QString("ScanNow=0 Scanners=1 ScanNetwork=0 AddComputers=0 ProductKeys=0 mmnFile=0 mmnSettings=0 "
                      "mmnProductKeysDatabase=0 mmnLiveUpdate=0 mmnHelp=0 Management=0 ReApply=0 Cancel=1 "
-                     "QueueGrid=0 FailedGrid=0 CheckConnection=0 CheckSubmenu=1 QueueList=11111 FailedList=00101"));
+                     "QueueGrid=0 FailedGrid=0 CheckConnection=0 CheckSubmenu=0 QueueList=00010 FailedList=00000"));
     program.controller->StopScanWorkers(false);  // ends the delay: the machine is scanned
     QTRY_VERIFY_WITH_TIMEOUT(!program.Running(), kScanDeadlineMs);
 

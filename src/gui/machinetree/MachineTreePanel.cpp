@@ -87,122 +87,111 @@ MachineTreePanel::MachineTreePanel(discovery::MachineTreeFrame& frame, base::Dia
     view_->SelectKeys(*selection);
   });
 
-  actions_.scanWhole = Add(menu_, "&Scan Whole Network", "aiActionRefreshAll", [this] { ScanWholeNetwork(); });
+  Add(menu_, "&Scan Whole Network", "aiActionRefreshAll", [this] { ScanWholeNetwork(); });
   Add(menu_, "Scan Network via &Domain Name", "aiActionRefreshviaDomain", [this] { ScanDomain(); });
   Add(menu_, "Scan Network via &IP Range", "aiActionRefreshviaIPRange", [this] { ScanIpRange(); });
-  menu_->addMenu(fetchMenu_);
-  actions_.fetchNew = Add(fetchMenu_, "&New Machines", "aiFetchNew", [this] { Fetch(0); });
-  Add(fetchMenu_, "&Scan Age > 30 days", "aiFetchAged", [this] { Fetch(1); });
-  Add(fetchMenu_, "&Custom", "aiFetchCustom", [this] { Fetch(2); });
+  bound_[QStringLiteral("fetchMenu")].append(menu_->addMenu(fetchMenu_));
+  Add(fetchMenu_, "&New Machines", "aiActionFetchNew", [this] { Fetch(0); });
+  Add(fetchMenu_, "&Scan Age > 30 days", "aiActionFetchAged30Days", [this] { Fetch(1); });
+  Add(fetchMenu_, "&Custom", "aiActionFetchCustom", [this] { Fetch(2); });
   menu_->addSeparator();
-  actions_.addMachines = Add(menu_, "&Add Machine(s) Manually", "aiActionAddMachines", [this] { AddMachines(); });
+  Add(menu_, "&Add Machine(s) Manually", "aiActionAddMachines", [this] { AddMachines(); });
   // Its result window comes with the result views.
-  Add(menu_, "Add Machine(s) via &IP Range", "aiActionAddMachinesviaIPRange", {})->setEnabled(false);
+  Add(menu_, "Add Machine(s) via &IP Range", "aiActionAddMachinesviaIPRange", {});
   menu_->addSeparator();
-  actions_.addDescription = Add(menu_, "Add &Description", "aiAdddescription", [this] { AddDescription(); });
-  actions_.editData = Add(menu_, "&Edit Data", "aiEditData", [this] { EditData(); });
+  Add(menu_, "Add &Description", "aiAdddescription", [this] { AddDescription(); });
+  Add(menu_, "&Edit Data", "aiEditData", [this] { EditData(); });
   menu_->addSeparator();
-  actions_.expand = Add(menu_, "Expand All", "aiExpandAll", [this] { view_->expandAll(); });
-  actions_.collapse = Add(menu_, "Collapse All", "aiCollapse", [this] { view_->collapseAll(); });
+  Add(menu_, "Expand All", "aiExpandAll", [this] { view_->expandAll(); });
+  Add(menu_, "Collapse All", "aiCollapse", [this] { view_->collapseAll(); });
   menu_->addSeparator();
-  actions_.removeRed = Add(menu_, "&Remove Red Mark", "aiIgnoreDeadMachine", [this] { RemoveRedMark(); });
-  actions_.activeMachines =
-      Add(menu_, "Add Active Machines To Queue", "aiAddActiveMachinesToQueue", [this] { AddActiveMachinesToQueue(); });
-  actions_.rename = Add(menu_, "R&ename", "aiRename", [this] { RenameSelected(); });
-  actions_.deleteSelected = Add(menu_, "Delete", "aiActionDelete", [this] { DeleteSelected(); });
-  actions_.deleteSelected->setShortcut(QKeySequence::Delete);
-  actions_.deleteSelected->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  addAction(actions_.deleteSelected);
+  Add(menu_, "&Remove Red Mark", "aiIgnoreDeadMachine", [this] { RemoveRedMark(); });
+  Add(menu_, "Add Active Machines To Queue", "aiAddActiveMachinesToQueue", [this] { AddActiveMachinesToQueue(); });
+  Add(menu_, "R&ename", "aiActionRename", [this] { RenameSelected(); });
+  QAction* deleteSelected = Add(menu_, "Delete", "aiActionDelete", [this] { DeleteSelected(); });
+  deleteSelected->setShortcut(QKeySequence::Delete);
+  deleteSelected->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(deleteSelected);
   menu_->addSeparator();
   menu_->addMenu(toolsMenu_);
-  actions_.currentUser =
-      Add(toolsMenu_, "Current logged on &User", "aiToolsCurrentloggedonUser", [this] { CurrentUser(); });
-  Add(toolsMenu_, "Am I Member Of Administrators", "aiToolsHaveIAdminRights", {})->setEnabled(false);
-  toolsMenu_->addMenu(namesMenu_);
+  Add(toolsMenu_, "Current logged on &User", "aiToolsCurrentloggedonUser", [this] { CurrentUser(); });
+  Add(toolsMenu_, "Am I Member Of Administrators", "aiToolsHaveIAdminRights", {});
+  bound_[QStringLiteral("machineNamesToTextMenu")].append(toolsMenu_->addMenu(namesMenu_));
   Add(namesMenu_, "&All Selected", "aiToolsAllMachinesToText", [this] { MachineNamesToText(true); });
   Add(namesMenu_, "&Connected Selected", "aiToolsConnectedMachinesToText", [this] { MachineNamesToText(false); });
-  Add(toolsMenu_, "Displa&y Red Machines", "aiToolsDisplayRedMachines", {})->setEnabled(false);
-  auto* print = menu_->addMenu(QStringLiteral("&Print"));
-  print->setEnabled(false);  // printing comes with the result views
+  Add(toolsMenu_, "Displa&y Red Machines", "aiToolsDisplayRedMachines", {});
+  // Printing comes with the result views.
+  QMenu* print = menu_->addMenu(QStringLiteral("&Print"));
+  print->setEnabled(false);
   print->addAction(QStringLiteral("&Print..."));
   print->addAction(QStringLiteral("Pre&view..."));
   menu_->addSeparator();
-  actions_.clear = Add(menu_, "&Clear", "aiClear", [this] { ClearAll(); });
+  Add(menu_, "&Clear", "aiClear", [this] { ClearAll(); });
   connect(view_, &QWidget::customContextMenuRequested, this, &MachineTreePanel::ShowContextMenu);
+  // The commands follow the selection at once, so that the Del key finds Delete in step.
+  connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &MachineTreePanel::commandStatesWanted);
 }
 
 // The tree may outlive the panel; it must not call into it afterwards.
 MachineTreePanel::~MachineTreePanel() { frame_.Tree().SetChangedHandler({}); }
 
 QAction* MachineTreePanel::Add(QMenu* menu, const char* text, const char* name, std::function<void()> run) {
+  return AddFor(name, menu, text, name, std::move(run));
+}
+
+QAction* MachineTreePanel::AddFor(const char* command, QMenu* menu, const char* text, const char* name,
+                                  std::function<void()> run) {
   QAction* action = menu->addAction(QString::fromUtf8(text));
   action->setObjectName(QString::fromUtf8(name));
-  if (run)
-    connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
-      RunCommand(dialogs_, run);
-      emit treeChanged();
-    });
+  if (!run) {
+    action->setEnabled(false);
+    return action;
+  }
+  bound_[QString::fromUtf8(command)].append(action);
+  connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+    RunCommand(dialogs_, run);
+    emit treeChanged();
+  });
   return action;
 }
 
 void MachineTreePanel::FillScanNetworkMenu(QMenu* menu) {
-  Add(menu, "Scan Network for Available Computers", "mniScanNetwork", [this] { ScanWholeNetwork(); });
-  Add(menu, "Scan Domain for Available Computers", "mniScanDomain", [this] { ScanDomain(); });
-  Add(menu, "Scan IP-Range for Available Computers", "mniScanIpRange", [this] { ScanIpRange(); });
+  // The same commands as the context menu's.
+  AddFor("aiActionRefreshAll", menu, "Scan Network for Available Computers", "mniScanNetwork",
+         [this] { ScanWholeNetwork(); });
+  AddFor("aiActionRefreshviaDomain", menu, "Scan Domain for Available Computers", "mniScanDomain",
+         [this] { ScanDomain(); });
+  AddFor("aiActionRefreshviaIPRange", menu, "Scan IP-Range for Available Computers", "mniScanIpRange",
+         [this] { ScanIpRange(); });
   QMenu* fetch = menu->addMenu(QStringLiteral("Fetch new Computers"));
-  QAction* fetchNew =
-      Add(fetch, "Scan for New Computers from (Selected Provider/Domain)", "mniFetchNew", [this] { Fetch(0); });
-  connect(fetch, &QMenu::aboutToShow, this, [this, fetchNew] { fetchNew->setEnabled(States(true).fetch); });
-  Add(menu, "&Add Computers(s) from Manually Input", "mniAddManually", [this] { AddMachines(); });
-  Add(menu, "Add Computer(s) via &IP Range", "mniAddViaIpRange", {})->setEnabled(false);
+  AddFor("aiActionFetchNew", fetch, "Scan for New Computers from (Selected Provider/Domain)", "mniFetchNew",
+         [this] { Fetch(0); });
+  AddFor("aiActionAddMachines", menu, "&Add Computers(s) from Manually Input", "mniAddManually",
+         [this] { AddMachines(); });
+  Add(menu, "Add Computer(s) via &IP Range", "mniAddViaIpRange", {});
 }
 
 discovery::NodeKey MachineTreePanel::Current() const {
   return view_->Selected().empty() ? discovery::kNoNode : view_->Selected().front();
 }
 
-TreeCommandStates MachineTreePanel::States(bool tabShowing) const {
-  TreeCommandStates s;
-  const auto& selected = view_->Selected();
-  const std::optional<discovery::TreeNode> current = frame_.Tree().Node(Current());
-  const int image = current ? current->image : -2;
-  const bool busy = frame_.IsBusy();
-  const bool hasRows = !frame_.Table().IsEmpty();
-  s.fetch = !busy && selected.size() == 1 && (image == discovery::kImageProvider || image == discovery::kImageDomain);
-  s.addMachines = tabShowing && !busy;
-  s.addDescription = discovery::IsMachineImage(image) && !busy;
-  s.expandCollapse = tabShowing && hasRows;
-  s.removeRedMark = image == discovery::kImageUnreachable && !busy;
-  s.rename = current.has_value() && !busy;
-  s.deleteSelected = tabShowing && discovery::IsMachineImage(image) && !busy;
-  s.machineNamesToText = !busy && !selected.empty();
-  s.clear = tabShowing && current.has_value() && hasRows && !busy;
-  s.currentUser = selected.size() == 1 && image == discovery::kImageMachine;
-  s.editData = image == discovery::kImageMachine && !current->children.empty() && !busy;
-  s.activeMachines = current.has_value() && image >= 0 && image < discovery::kImageUnreachable && activeTarget_ &&
-                     ui_ != nullptr && frame_.Services().icmp && frame_.Services().resolver;
-  return s;
+discovery::TreeFacts MachineTreePanel::Facts(bool tabShowing) const {
+  discovery::TreeFacts facts = discovery::SelectionFacts(frame_.Tree(), view_->Selected());
+  facts.tabShowing = tabShowing;
+  facts.tableEmpty = frame_.Table().IsEmpty();
+  facts.loaderRuns = frame_.IsBusy();
+  facts.canPing = activeTarget_ && ui_ != nullptr && frame_.Services().icmp && frame_.Services().resolver;
+  return facts;
 }
 
-void MachineTreePanel::RefreshStates(bool tabShowing) {
-  const TreeCommandStates s = States(tabShowing);
-  fetchMenu_->setEnabled(s.fetch);
-  actions_.addMachines->setEnabled(s.addMachines);
-  actions_.addDescription->setEnabled(s.addDescription);
-  actions_.expand->setEnabled(s.expandCollapse);
-  actions_.collapse->setEnabled(s.expandCollapse);
-  actions_.removeRed->setEnabled(s.removeRedMark);
-  actions_.rename->setEnabled(s.rename);
-  actions_.deleteSelected->setEnabled(s.deleteSelected);
-  namesMenu_->setEnabled(s.machineNamesToText);
-  actions_.clear->setEnabled(s.clear);
-  actions_.currentUser->setEnabled(s.currentUser);
-  actions_.editData->setEnabled(s.editData);
-  actions_.activeMachines->setEnabled(s.activeMachines);
+void MachineTreePanel::ApplyStates(const discovery::TreeCommandStates& states) {
+  for (const auto& [name, member] : discovery::kTreeCommands)
+    for (QAction* action : bound_.value(QString::fromUtf8(name))) action->setEnabled(states.*member);
 }
 
 void MachineTreePanel::ShowContextMenu(const QPoint& at) {
-  RefreshStates(isVisible());
+  emit commandStatesWanted();
   menu_->popup(view_->viewport()->mapToGlobal(at));
 }
 
@@ -320,7 +309,7 @@ void MachineTreePanel::CurrentUser() {
 namespace gui {
 
 void MachineTreePanel::EditData() {
-  if (!States(true).editData) return;
+  if (!discovery::TreeCommandStatesFor(Facts(true)).aiEditData) return;
   const tables::Row row = frame_.RecordOf(Current());
   if (!row) return;
   EditBasicDataDialog dialog(frame_.Table(), row.Id(), this);
@@ -329,7 +318,7 @@ void MachineTreePanel::EditData() {
 }
 
 void MachineTreePanel::AddActiveMachinesToQueue() {
-  if (!States(true).activeMachines) return;
+  if (!discovery::TreeCommandStatesFor(Facts(true)).aiAddActiveMachinesToQueue) return;
   std::vector<int32_t> ids;
   frame_.SelectedMachineIDs(view_->Selected(), false, ids);
   ActiveMachinesDialog dialog(frame_.MachineNames(ids), *frame_.Services().icmp, *frame_.Services().resolver, *ui_,

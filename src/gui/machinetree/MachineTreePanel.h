@@ -2,6 +2,7 @@
 // The "Available Machines" tab: the machine tree list over the core's tree, with its
 // selection rule, drag to the queue, context menu and the "Scan Network" drop-down, and
 // the commands behind them. What a command changes goes through the tree frame.
+#include <QHash>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "base/Dialogs.h"
 #include "base/UiQueue.h"
 #include "discovery/MachineTreeFrame.h"
+#include "discovery/TreeCommandStates.h"
 #include "gui/machinetree/MachineTreeModel.h"
 #include "gui/machinetree/MachineTreeView.h"
 #include "gui/machinetree/ProviderDomainBoxes.h"
@@ -18,22 +20,6 @@ class QAction;
 class QMenu;
 
 namespace gui {
-
-// The enabled state of the tree's commands.
-struct TreeCommandStates {
-  bool fetch = false;
-  bool addMachines = false;
-  bool addDescription = false;
-  bool editData = false;
-  bool expandCollapse = false;
-  bool removeRedMark = false;
-  bool rename = false;
-  bool deleteSelected = false;
-  bool machineNamesToText = false;
-  bool clear = false;
-  bool currentUser = false;
-  bool activeMachines = false;
-};
 
 class MachineTreePanel : public QWidget {
   Q_OBJECT
@@ -57,9 +43,11 @@ class MachineTreePanel : public QWidget {
   void SetOptions(std::function<uint32_t()> options) { options_ = std::move(options); }
   // Fills the "Scan Network" button's drop-down.
   void FillScanNetworkMenu(QMenu* menu);
-  // `tabShowing`: the "Available Machines" tab is the current one.
-  TreeCommandStates States(bool tabShowing) const;
-  void RefreshStates(bool tabShowing);
+  // What the command rule needs to know of the tree; `tabShowing`: the "Available
+  // Machines" tab is the current one.
+  discovery::TreeFacts Facts(bool tabShowing) const;
+  // Enables each command as the core's rule says.
+  void ApplyStates(const discovery::TreeCommandStates& states);
   // A node is selected now.
   bool HasSelection() const { return !view_->Selected().empty(); }
 
@@ -82,12 +70,17 @@ class MachineTreePanel : public QWidget {
  signals:
   // After a command that changed the tree.
   void treeChanged();
+  // The commands take their state now: the context menu opens, or the selection changed.
+  void commandStatesWanted();
 
  private:
   ProviderDomainChoice Choice(bool fromCurrentNode) const;
   discovery::NodeKey Current() const;
   void ShowContextMenu(const QPoint& at);
+  // A command item; one that runs something takes the state of the command of its name,
+  // or of `command`. Items with nothing behind them stay disabled.
   QAction* Add(QMenu* menu, const char* text, const char* name, std::function<void()> run);
+  QAction* AddFor(const char* command, QMenu* menu, const char* text, const char* name, std::function<void()> run);
 
   discovery::MachineTreeFrame& frame_;
   base::Dialogs& dialogs_;
@@ -101,21 +94,8 @@ class MachineTreePanel : public QWidget {
   std::function<void(const std::vector<std::string>&, const std::vector<int32_t>&)> activeTarget_;
   base::UiQueue* ui_ = nullptr;
   app::UserPrefs* prefs_ = nullptr;
-  struct Actions {
-    QAction* scanWhole = nullptr;
-    QAction* fetchNew = nullptr;
-    QAction* addMachines = nullptr;
-    QAction* addDescription = nullptr;
-    QAction* editData = nullptr;
-    QAction* expand = nullptr;
-    QAction* collapse = nullptr;
-    QAction* removeRed = nullptr;
-    QAction* rename = nullptr;
-    QAction* deleteSelected = nullptr;
-    QAction* clear = nullptr;
-    QAction* currentUser = nullptr;
-    QAction* activeMachines = nullptr;
-  } actions_;
+  // The items and submenus that follow each command's state, by the command's name.
+  QHash<QString, QList<QAction*>> bound_;
 };
 
 }  // namespace gui

@@ -148,6 +148,10 @@ MachineQueuePage::MachineQueuePage(app::MainController& controller, base::Dialog
   connect(failedGrid_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { failedMenu_->popup(failedGrid_->viewport()->mapToGlobal(at)); });
   connect(reApply_, &QPushButton::clicked, this, &MachineQueuePage::reApplyRequested);
+  // What the list commands may do follows the selected rows.
+  for (GridView* grid : {queueGrid_, failedGrid_})
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MachineQueuePage::commandStatesWanted);
   Sync();
 }
 
@@ -160,12 +164,13 @@ void MachineQueuePage::BuildQueueMenu() {
   analyze_->setEnabled(false);
   QAction* buttonAnalyze = checkConnectionMenu_->addAction(QString::fromUtf8(kAnalyzeRemoteConnection));
   buttonAnalyze->setEnabled(false);
-  removeActions_.append(buttonAnalyze);
+  checkItems_.append(buttonAnalyze);
   for (const RemovalItem& item : kRemovals) {
     for (QMenu* menu : {checkConnectionSubmenu_, checkConnectionMenu_}) {
       QAction* action = menu->addAction(QString::fromUtf8(item.text));
       action->setObjectName(QString::fromUtf8(item.name));
-      if (menu == checkConnectionMenu_) removeActions_.append(action);
+      removals_.append(action);
+      if (menu == checkConnectionMenu_) checkItems_.append(action);
       connect(action, &QAction::triggered, this, [this, status = item.status] {
         RunCommand(dialogs_, [&] { controller_.Queue().RemoveByStatus(status); });
         Sync();
@@ -179,33 +184,20 @@ void MachineQueuePage::BuildQueueMenu() {
   queueActions_ = AddListCommands(queueMenu_, controller_.Queue().List(), queueGrid_, dialogs_);
   queueMenu_->insertSeparator(queueActions_.deleteSelected);
   queueMenu_->addSeparator();
-  QAction* addComputers = queueMenu_->addAction(QStringLiteral("Add Computer(s) Manually to Machine Queue"));
-  addComputers->setObjectName(QStringLiteral("mmnAddComputersManuallytoMachineQueue"));
-  QAction* addRange = queueMenu_->addAction(QStringLiteral("Add IP's Address Range to Machine Queue"));
-  addRange->setObjectName(QStringLiteral("mmnAddIPsAddressRangetoMachineQueue"));
-  connect(addComputers, &QAction::triggered, this, &MachineQueuePage::addComputersRequested);
-  connect(addRange, &QAction::triggered, this, &MachineQueuePage::addIpRangeRequested);
-  connect(queueMenu_, &QMenu::aboutToShow, this, &MachineQueuePage::UpdateQueueMenu);
-  connect(checkConnectionMenu_, &QMenu::aboutToShow, this, &MachineQueuePage::UpdateQueueMenu);
+  addComputers_ = queueMenu_->addAction(QStringLiteral("Add Computer(s) Manually to Machine Queue"));
+  addComputers_->setObjectName(QStringLiteral("mmnAddComputersManuallytoMachineQueue"));
+  addRange_ = queueMenu_->addAction(QStringLiteral("Add IP's Address Range to Machine Queue"));
+  addRange_->setObjectName(QStringLiteral("mmnAddIPsAddressRangetoMachineQueue"));
+  connect(addComputers_, &QAction::triggered, this, &MachineQueuePage::addComputersRequested);
+  connect(addRange_, &QAction::triggered, this, &MachineQueuePage::addIpRangeRequested);
+  connect(queueMenu_, &QMenu::aboutToShow, this, &MachineQueuePage::commandStatesWanted);
+  connect(checkConnectionMenu_, &QMenu::aboutToShow, this, &MachineQueuePage::commandStatesWanted);
 }
 
 void MachineQueuePage::BuildFailedMenu() {
   failedMenu_->setObjectName(QStringLiteral("PopupMenuFailedPC"));
   failedActions_ = AddListCommands(failedMenu_, controller_.FailedList(), failedGrid_, dialogs_);
-  connect(failedMenu_, &QMenu::aboutToShow, this, &MachineQueuePage::UpdateFailedMenu);
-}
-
-void MachineQueuePage::UpdateQueueMenu() {
-  const queue::QueueMenuState state = controller_.Queue().MenuState(queueGrid_->SelectedCount());
-  checkConnectionSubmenu_->setEnabled(state.checkConnectionStatus);
-  queueActions_.Apply(state.list);
-  const bool queued = !controller_.Queue().Table().IsEmpty();
-  for (QAction* action : removeActions_) action->setVisible(queued);
-  noComputers_->setVisible(!queued);
-}
-
-void MachineQueuePage::UpdateFailedMenu() {
-  failedActions_.Apply(controller_.FailedList().MenuState(failedGrid_->SelectedCount()));
+  connect(failedMenu_, &QMenu::aboutToShow, this, &MachineQueuePage::commandStatesWanted);
 }
 
 void MachineQueuePage::Sync() {
@@ -225,6 +217,15 @@ void MachineQueuePage::ApplyStates(const app::CommandStates& states) {
   failedLabel_->setEnabled(states.failedList);
   management_->setEnabled(states.management);
   reApply_->setEnabled(states.reApply);
+  checkConnectionSubmenu_->setEnabled(states.queueMenu.checkConnectionStatus);
+  for (QAction* action : removals_) action->setEnabled(states.queueMenu.checkConnectionStatus);
+  for (QAction* action : checkItems_) action->setVisible(states.checkMenuShowsCommands);
+  noComputers_->setVisible(!states.checkMenuShowsCommands);
+  queueActions_.Apply(states.queueMenu.list);
+  addComputers_->setEnabled(states.queueMenu.addComputers);
+  addRange_->setEnabled(states.queueMenu.addIpRange);
+  failedActions_.Apply(states.failedMenu);
+  dropAllowed_ = states.dropOntoQueue;
 }
 
 // Centred in the grid's client area, halved with truncation toward zero.
@@ -262,7 +263,7 @@ bool MachineQueuePage::eventFilter(QObject* watched, QEvent* event) {
     const QString type = QString::fromLatin1(kMachineIdsMimeType);
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
       auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (drag->mimeData()->hasFormat(type) && queueGrid_->isEnabled())
+      if (drag->mimeData()->hasFormat(type) && dropAllowed_)
         drag->acceptProposedAction();
       else
         drag->ignore();

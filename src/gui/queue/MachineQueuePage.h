@@ -31,8 +31,9 @@ class MachineQueuePage : public QWidget {
   QMenu* QueueMenu() const { return queueMenu_; }
   QMenu* FailedMenu() const { return failedMenu_; }
 
-  // Brings the grids, the drop hint and the enabled states up to date.
+  // Brings the grids and the drop hint up to date.
   void Sync();
+  // Enables the page's commands as the core's rule says.
   void ApplyStates(const app::CommandStates& states);
   // Machines dragged from this tree may be dropped onto the queue grid.
   void AcceptDropsFrom(discovery::MachineTreeFrame* tree);
@@ -44,12 +45,12 @@ class MachineQueuePage : public QWidget {
   void addComputersRequested();
   void addIpRangeRequested();
   void reApplyRequested();
+  // The commands take their state now: a menu of the page opens, or a grid's selection changed.
+  void commandStatesWanted();
 
  private:
   void BuildQueueMenu();
   void BuildFailedMenu();
-  void UpdateQueueMenu();
-  void UpdateFailedMenu();
   void PlaceDropHint();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -70,7 +71,11 @@ class MachineQueuePage : public QWidget {
   QAction* analyze_ = nullptr;  // the connection check is not part of the program yet
   QAction* noComputers_ = nullptr;
   discovery::MachineTreeFrame* tree_ = nullptr;
-  QList<QAction*> removeActions_;  // the button's drop-down: analyse and the three removals
+  QList<QAction*> checkItems_;  // the button's drop-down: analyse and the three removals
+  QList<QAction*> removals_;    // the removals by status, in both menus
+  QAction* addComputers_ = nullptr;
+  QAction* addRange_ = nullptr;
+  bool dropAllowed_ = false;
   ListMenuActions queueActions_;
   ListMenuActions failedActions_;
 };

@@ -1,9 +1,11 @@
 // The "Available Machines" tab over the demo lab: a scan of the network fills the tree,
 // the selection rule holds in the view, machines dragged from the tree join the queue and
-// a scan of them runs, and the machine list is kept across a restart.
+// a scan of them runs, the commands that would change that queue or its machines are off
+// while the scan runs, and the machine list is kept across a restart.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QtTest>
@@ -99,6 +101,70 @@ class MachineTreePanelTest : public QObject {
     QVERIFY(program.controller->StartScan(app::ScanJobKind::DigitalProductIdViaScanner));
     QTRY_VERIFY_WITH_TIMEOUT(!program.controller->Job().Running(), kDeadlineMs);
     QVERIFY(program.controller->StatusQueue().RowCount() > 0);
+  }
+
+  // While the scan walks the queue, nothing adds to it, and the machines it was filled from
+  // are neither deleted, cleared nor renamed; all of it comes back when the scan has ended.
+  void QueueAndMachineCommandsAreOffWhileAScanRuns() {
+    testsupport::TempDir folder;
+    Program program(folder.path());
+    discovery::MachineFacts facts;
+    facts.IPAddress = "10.0.0.7";
+    for (const char* machine : {"PC-WIN7", "PC-XP01"})
+      discovery::AddMachineRecord(program.tree->Table(), discovery::dc::kName | discovery::dc::kIPAddress,
+                                  {"Microsoft Windows Network", "CORP", machine}, facts, {});
+    program.tree->BuildTree();
+    gui::MachineTreePanel* panel = program.window->TreePanel();
+    gui::MachineTreeModel* model = panel->Model();
+    QTRY_COMPARE(model->rowCount(), 1);
+    const QModelIndex corp = model->index(0, 0, model->index(0, 0));
+    QTRY_COMPARE(model->rowCount(corp), 2);
+    const QModelIndex machine = model->index(0, 0, corp);
+    QCOMPARE(model->data(machine, Qt::DisplayRole).toString(), QStringLiteral("PC-WIN7"));
+    panel->View()->SelectKeys({model->KeyOf(machine)});
+    QCOMPARE(panel->View()->Selected().size(), size_t{1});
+
+    // The tree's commands, as the context menu shows them when it opens.
+    auto* menu = qobject_cast<QMenu*>(panel->findChild<QAction*>(QStringLiteral("aiClear"))->parent());
+    QVERIFY(menu != nullptr);
+    const auto enabled = [&] {
+      emit panel->View()->customContextMenuRequested(QPoint(5, 5));
+      QStringList on;
+      if (!QTest::qWaitFor([&] { return menu->isVisible(); })) return QStringLiteral("no menu");
+      for (const char* name : {"aiAddActiveMachinesToQueue", "aiActionDelete", "aiClear", "aiActionRename"})
+        if (panel->findChild<QAction*>(QString::fromUtf8(name))->isEnabled()) on << QString::fromUtf8(name);
+      menu->hide();
+      return on.join(' ');
+    };
+    const QString all = QStringLiteral("aiAddActiveMachinesToQueue aiActionDelete aiClear aiActionRename");
+    QCOMPARE(enabled(), all);
+
+    // The scan's worker waits in its start delay until it is stopped.
+    std::vector<int32_t> ids;
+    QVERIFY(program.tree->SelectedMachineIDs(panel->View()->Selected(), false, ids));
+    model->SetDragIds(ids);
+    std::unique_ptr<QMimeData> data(model->mimeData({machine}));
+    const QByteArray dragged = data->data(QString::fromLatin1(gui::kMachineIdsMimeType));
+    QCOMPARE(program.window->QueuePage()->DropMachineIds(dragged), size_t{1});
+    app::Settings& settings = program.controller->CurrentSettings();
+    settings.ScanStartDelayMin = settings.ScanStartDelayMax = 60000;
+    program.window->findChild<QAction*>(QStringLiteral("mniScanHKLM"))->trigger();
+    QVERIFY(program.controller->Job().Running());
+    QCOMPARE(enabled(), QString());
+    // Dropping the other machine is refused as well.
+    const QModelIndex other = model->index(1, 0, corp);
+    panel->View()->SelectKeys({model->KeyOf(other)});
+    std::vector<int32_t> otherIds;
+    QVERIFY(program.tree->SelectedMachineIDs(panel->View()->Selected(), false, otherIds));
+    model->SetDragIds(otherIds);
+    data.reset(model->mimeData({other}));
+    QCOMPARE(program.window->QueuePage()->DropMachineIds(data->data(QString::fromLatin1(gui::kMachineIdsMimeType))),
+             size_t{0});
+    QCOMPARE(program.controller->Queue().Table().RowCount(), size_t{1});
+
+    program.controller->StopScanWorkers(false);  // ends the delay: the machine is scanned
+    QTRY_VERIFY_WITH_TIMEOUT(!program.controller->Job().Running(), kDeadlineMs);
+    QTRY_COMPARE(enabled(), all);
   }
 
   void EditBasicDataEditsOnlyCollectedFacts() {
