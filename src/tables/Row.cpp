@@ -166,6 +166,7 @@ ValueRef Row::Ref(size_t field) const {
 }
 
 bool Row::SameValues(const Row& other) const {
+  if (block_ == other.block_) return true;  // copies of one row: views compare every row they hold
   if (FieldCount() != other.FieldCount()) return false;
   for (size_t i = 0; i < FieldCount(); ++i) {
     if (KindAt(i) != other.KindAt(i)) return false;

@@ -19,7 +19,7 @@
 #include "gui/MainWindow.h"
 #include "gui/QtUiQueue.h"
 #include "gui/dialogs/QtDialogs.h"
-#include "gui/grids/DataGrid.h"
+#include "gui/grids/GridView.h"
 #include "gui/results/ResultsPage.h"
 #include "gui/settings/AltCredentialsWindow.h"
 #include "platform/lab/LabNetwork.h"
@@ -130,7 +130,7 @@ class MainWindowMenusTest : public QObject {
       PressKey(window, Qt::Key_Escape);
     };
     const auto credentials = [&](QDialog* window) {
-      auto* grid = Child<gui::DataGrid>(window, "grdAltCredentials");
+      auto* grid = Child<gui::GridView>(window, "grdAltCredentials");
       credentialRows << grid->currentIndex().row();
       grid->SelectRow(1);
       close(window);

@@ -2,13 +2,12 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "gui/grids/DataGrid.h"
+#include "gui/grids/GridView.h"
 #include "gui/library/ScanRuleDialog.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/WindowHeader.h"
@@ -53,16 +52,17 @@ QWidget* ProductKeysLibraryWindow::MakePage(Page& page) {
   widget->setObjectName(dpid ? QStringLiteral("tsDigitalProductID") : QStringLiteral("tsCustomProductKey"));
   widget->setAccessibleName(QString(ToQString(texts.tab)).remove(QLatin1Char('&')));
 
-  auto* model = new DataTableModel(editor_.Library().Table(page.which),
-                                   {{scan::scan_rule::Name, ToQString(texts.nameColumn)},
-                                    {scan::scan_rule::RegistryKey, ToQString(app::kKeyColumn)},
-                                    {scan::scan_rule::RegistryName, ToQString(app::kValueNameColumn)}},
-                                   widget);
-  page.grid = new DataGrid(model, true, widget);
+  auto* model = new TableModel(
+      editor_.Library().Table(page.which),
+      {{.field = scan::scan_rule::Name, .caption = ToQString(texts.nameColumn), .width = 200},
+       {.field = scan::scan_rule::RegistryKey, .caption = ToQString(app::kKeyColumn), .width = 250},
+       {.field = scan::scan_rule::RegistryName, .caption = ToQString(app::kValueNameColumn)}});
+  page.grid = new GridView(model, {.sortable = false, .selection = GridSelection::OneRow, .enterEdits = true}, widget);
+  // Each command syncs the grid at once; following covers whatever else changes the rules
+  // while the window shows (the window has no sync of its own).
+  page.grid->FollowTable();
   page.grid->setObjectName(dpid ? QStringLiteral("grdDigitalProductID") : QStringLiteral("grdCustomProductKey"));
   page.grid->setAccessibleName(QString(ToQString(texts.tab)).remove(QLatin1Char('&')));
-  page.grid->horizontalHeader()->resizeSection(0, 200);
-  page.grid->horizontalHeader()->resizeSection(1, 250);
 
   auto* add = new QPushButton(QStringLiteral("Add New"), widget);
   add->setObjectName(QStringLiteral("btnAdd"));
@@ -73,8 +73,8 @@ QWidget* ProductKeysLibraryWindow::MakePage(Page& page) {
   connect(add, &QPushButton::clicked, this, [this, &page] { AddRule(page); });
   connect(page.edit, &QPushButton::clicked, this, [this, &page] { EditRule(page); });
   connect(page.remove, &QPushButton::clicked, this, [this, &page] { DeleteRule(page); });
-  connect(page.grid, &DataGrid::editRequested, this, [this, &page] { EditRule(page); });
-  connect(page.grid, &DataGrid::deleteRequested, this, [this, &page] { DeleteRule(page); });
+  connect(page.grid, &GridView::editRequested, this, [this, &page] { EditRule(page); });
+  connect(page.grid, &GridView::deleteRequested, this, [this, &page] { DeleteRule(page); });
 
   auto* menu = new QMenu(page.grid);
   menu->setObjectName(QStringLiteral("PopupMenu"));
@@ -114,7 +114,9 @@ void ProductKeysLibraryWindow::RefreshStates() {
 void ProductKeysLibraryWindow::AddRule(Page& page) {
   app::ScanRuleEditor rule(editor_, page.which);
   ScanRuleDialog dialog(rule, this);
-  if (dialog.exec() == QDialog::Accepted) page.grid->SelectRow(page.grid->Model()->rowCount() - 1);
+  const bool added = dialog.exec() == QDialog::Accepted;
+  page.grid->Model()->Sync();
+  if (added) page.grid->SelectRow(page.grid->Model()->rowCount() - 1);
   RefreshStates();
 }
 
@@ -124,7 +126,9 @@ void ProductKeysLibraryWindow::EditRule(Page& page) {
   const int at = page.grid->currentIndex().row();
   app::ScanRuleEditor rule(editor_, page.which, *row);
   ScanRuleDialog dialog(rule, this);
-  if (dialog.exec() == QDialog::Accepted) page.grid->SelectRow(at);
+  const bool edited = dialog.exec() == QDialog::Accepted;
+  page.grid->Model()->Sync();
+  if (edited) page.grid->SelectRow(at);
   RefreshStates();
 }
 
@@ -132,18 +136,23 @@ void ProductKeysLibraryWindow::DeleteRule(Page& page) {
   const auto row = page.grid->CurrentRow();
   if (!row) return;
   const int at = page.grid->currentIndex().row();
-  if (editor_.DeleteItem(page.which, *row)) page.grid->SelectRow(std::min(at, page.grid->Model()->rowCount() - 1));
+  const bool deleted = editor_.DeleteItem(page.which, *row);
+  page.grid->Model()->Sync();
+  if (deleted) page.grid->SelectRow(std::min(at, page.grid->Model()->rowCount() - 1));
   RefreshStates();
 }
 
 void ProductKeysLibraryWindow::ClearRules(Page& page) {
   editor_.ClearAll(page.which);
+  page.grid->Model()->Sync();
   RefreshStates();
 }
 
 void ProductKeysLibraryWindow::ShowModal() {
-  for (Page& page : pages_)
+  for (Page& page : pages_) {
+    page.grid->Model()->Sync();  // closing saved the rules last time, taking in another program's
     if (!page.grid->currentIndex().isValid()) page.grid->SelectRow(0);
+  }
   RefreshStates();
   tabs_->setCurrentIndex(0);
   pages_[0].grid->setFocus();

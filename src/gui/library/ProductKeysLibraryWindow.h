@@ -13,7 +13,7 @@ class QTabWidget;
 
 namespace gui {
 
-class DataGrid;
+class GridView;
 
 class ProductKeysLibraryWindow : public QDialog {
   Q_OBJECT
@@ -28,7 +28,7 @@ class ProductKeysLibraryWindow : public QDialog {
   struct Page {
     explicit Page(scan::RuleTable table) : which(table) {}
     scan::RuleTable which;
-    DataGrid* grid = nullptr;
+    GridView* grid = nullptr;
     QPushButton* edit = nullptr;
     QPushButton* remove = nullptr;
     QAction* editItem = nullptr;

@@ -39,23 +39,33 @@ constexpr RemovalItem kRemovals[] = {
     {"Remove Unknown Computers from Machine Queue", "RemoveUnknownComputers", queue::QueueStatus::Unknown},
 };
 
-WorkingTableModel* QueueModel(tables::DataTable& table) {
+TableModel* QueueModel(tables::DataTable& table, base::Dialogs& dialogs) {
   namespace f = queue::service_install;
-  return new WorkingTableModel(table, {{f::ImageIndex, QString(), 30, false, true},
-                                       {f::ProviderName, QStringLiteral("Provider"), 150},
-                                       {f::DomainName, QStringLiteral("Domain"), 100},
-                                       {f::MachineName, QStringLiteral("Machine"), 120},
-                                       {f::OperatingSystem, QStringLiteral("Operating System"), 120, true},
-                                       {f::Descriptions, QStringLiteral("Connection Status"), 200, true}});
+  auto* model = new TableModel(table, {{.field = f::ImageIndex, .caption = {}, .width = 30, .statusImage = true},
+                                       {.field = f::ProviderName, .caption = QStringLiteral("Provider"), .width = 150},
+                                       {.field = f::DomainName, .caption = QStringLiteral("Domain")},
+                                       {.field = f::MachineName, .caption = QStringLiteral("Machine"), .width = 120},
+                                       {.field = f::OperatingSystem,
+                                        .caption = QStringLiteral("Operating System"),
+                                        .width = 120,
+                                        .editable = true},
+                                       {.field = f::Descriptions,
+                                        .caption = QStringLiteral("Connection Status"),
+                                        .width = 200,
+                                        .editable = true}});
+  model->SetEditHandler([&table, &dialogs](tables::Bookmark row, size_t field, const std::string& text) {
+    RunCommand(dialogs, [&] { table.Update(row, {{table.Fields().at(field).name, tables::ValueRef(text)}}); });
+  });
+  return model;
 }
 
-WorkingTableModel* FailedModel(tables::DataTable& table) {
+TableModel* FailedModel(tables::DataTable& table) {
   namespace f = tables::failed_computers;
-  return new WorkingTableModel(table, {{f::ProviderName, QStringLiteral("Provider"), 150},
-                                       {f::DomainName, QStringLiteral("Domain"), 100},
-                                       {f::MachineName, QStringLiteral("Machine"), 120},
-                                       {f::FailReason, QStringLiteral("Fail Reason"), 250},
-                                       {f::Action, QStringLiteral("Action"), 200}});
+  return new TableModel(table, {{.field = f::ProviderName, .caption = QStringLiteral("Provider"), .width = 150},
+                                {.field = f::DomainName, .caption = QStringLiteral("Domain")},
+                                {.field = f::MachineName, .caption = QStringLiteral("Machine"), .width = 120},
+                                {.field = f::FailReason, .caption = QStringLiteral("Fail Reason"), .width = 250},
+                                {.field = f::Action, .caption = QStringLiteral("Action"), .width = 200}});
 }
 
 }  // namespace
@@ -64,8 +74,8 @@ MachineQueuePage::MachineQueuePage(app::MainController& controller, base::Dialog
     : QWidget(parent),
       controller_(controller),
       dialogs_(dialogs),
-      queueGrid_(new GridView(QueueModel(controller.Queue().Table()), 3)),
-      failedGrid_(new GridView(FailedModel(controller.FailedComputers()), -1)),
+      queueGrid_(new GridView(QueueModel(controller.Queue().Table(), dialogs), {.sortColumn = 3})),
+      failedGrid_(new GridView(FailedModel(controller.FailedComputers()))),
       dropHint_(new QLabel(ToQString(queue::kDropHintText), queueGrid_->viewport())),
       checkConnection_(new QToolButton),
       stop_(new QPushButton(QStringLiteral("Stop"))),

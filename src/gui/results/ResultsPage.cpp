@@ -19,15 +19,17 @@ namespace {
 
 constexpr char kReportCount[] = "<Report Count>";
 
-WorkingTableModel* StatusModel(tables::DataTable& table) {
+TableModel* StatusModel(tables::DataTable& table) {
   namespace f = tables::status_queue;
-  return new WorkingTableModel(
-      table, {{f::MachineName, QStringLiteral("Machine"), 150},
-              {f::DomainName, QStringLiteral("DomainName"), 110},
-              {f::Status, QStringLiteral("Status"), 300},
-              {f::RegKey, QStringLiteral("Scanned from key"), 150},
-              {f::RegKeyValue, QStringLiteral("Product key value"), 300},
-              {f::RegKeyValueData, QStringLiteral("Product key data"), 500, false, false, QColor(Qt::blue)}});
+  return new TableModel(table, {{.field = f::MachineName, .caption = QStringLiteral("Machine"), .width = 150},
+                                {.field = f::DomainName, .caption = QStringLiteral("DomainName"), .width = 110},
+                                {.field = f::Status, .caption = QStringLiteral("Status"), .width = 300},
+                                {.field = f::RegKey, .caption = QStringLiteral("Scanned from key"), .width = 150},
+                                {.field = f::RegKeyValue, .caption = QStringLiteral("Product key value"), .width = 300},
+                                {.field = f::RegKeyValueData,
+                                 .caption = QStringLiteral("Product key data"),
+                                 .width = 500,
+                                 .foreground = QColor(Qt::blue)}});
 }
 
 QTreeView* ResultList(const QString& name, const QString& accessibleName) {
@@ -68,7 +70,7 @@ ResultsPage::ResultsPage(app::MainController& controller, base::Dialogs& dialogs
     : QWidget(parent),
       controller_(controller),
       tabs_(new QTabWidget),
-      grid_(new GridView(StatusModel(controller.StatusQueue()), 0)),
+      grid_(new GridView(StatusModel(controller.StatusQueue()), {.sortColumn = 0})),
       liveList_(ResultList(QStringLiteral("ListViewStatus"), QStringLiteral("Live Results"))),
       multiList_(ResultList(QStringLiteral("ListViewMultiTasking"), QStringLiteral("Multi Tasking Results"))),
       liveModel_(new ResultListModel(controller.Views().liveLines,

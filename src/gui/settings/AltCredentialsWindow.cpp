@@ -2,12 +2,11 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/grids/DataGrid.h"
+#include "gui/grids/GridView.h"
 #include "gui/settings/AltCredentialDialog.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/WindowHeader.h"
@@ -20,24 +19,27 @@ AltCredentialsWindow::AltCredentialsWindow(app::AltCredentialsEditor& editor, QW
   setWindowTitle(ToQString(app::kAltCredentialsCaption));
   setAccessibleName(windowTitle());
 
-  tables::DataTable& table = editor.Store().Table();
-  auto* model = new DataTableModel(
-      table,
-      {{table.FieldIndex(queue::kAltDomainField), QStringLiteral("Domain/Workgroup")},
-       {table.FieldIndex(queue::kAltUserNameField), QStringLiteral("Username")},
-       {table.FieldIndex(queue::kAltPasswordField), QStringLiteral("Password"), ToQString(app::kMaskedPassword)},
-       {table.FieldIndex(queue::kAltDescriptionField), QStringLiteral("Description"), std::nullopt, true}},
-      this);
+  const tables::DataTable& table = editor.Store().Table();
+  auto* model = new TableModel(
+      table, {{.field = table.FieldIndex(queue::kAltDomainField), .caption = QStringLiteral("Domain/Workgroup"), .width = 150},
+              {.field = table.FieldIndex(queue::kAltUserNameField), .caption = QStringLiteral("Username"), .width = 130},
+              {.field = table.FieldIndex(queue::kAltPasswordField),
+               .caption = QStringLiteral("Password"),
+               .width = 90,
+               .mask = ToQString(app::kMaskedPassword)},
+              {.field = table.FieldIndex(queue::kAltDescriptionField),
+               .caption = QStringLiteral("Description"),
+               .editable = true}});
   model->SetEditHandler(
       [this](tables::Bookmark row, size_t, const std::string& text) { editor_.SetDescription(row, text); });
-  grid_ = new DataGrid(model, false, this);
+  grid_ = new GridView(model, {.sortable = false, .selection = GridSelection::OneRow}, this);
+  // Each command syncs the grid at once; following covers whatever else changes the list
+  // while the window shows (the window has no sync of its own).
+  grid_->FollowTable();
   grid_->setObjectName(QStringLiteral("grdAltCredentials"));
   grid_->setAccessibleName(QStringLiteral("Alternate credentials"));
-  grid_->horizontalHeader()->resizeSection(0, 150);
-  grid_->horizontalHeader()->resizeSection(1, 130);
-  grid_->horizontalHeader()->resizeSection(2, 90);
-  connect(grid_, &DataGrid::editRequested, this, &AltCredentialsWindow::EditItem);
-  connect(grid_, &DataGrid::deleteRequested, this, &AltCredentialsWindow::DeleteItem);
+  connect(grid_, &GridView::editRequested, this, &AltCredentialsWindow::EditItem);
+  connect(grid_, &GridView::deleteRequested, this, &AltCredentialsWindow::DeleteItem);
 
   auto* add = new QPushButton(QStringLiteral("Add New"), this);
   add->setObjectName(QStringLiteral("btnAdd"));
@@ -111,7 +113,9 @@ void AltCredentialsWindow::showEvent(QShowEvent* event) {
 void AltCredentialsWindow::AddItem() {
   app::AltCredentialEditor credential(editor_);
   AltCredentialDialog dialog(credential, this);
-  if (dialog.exec() == QDialog::Accepted) grid_->SelectRow(grid_->Model()->rowCount() - 1);
+  const bool added = dialog.exec() == QDialog::Accepted;
+  grid_->Model()->Sync();
+  if (added) grid_->SelectRow(grid_->Model()->rowCount() - 1);
   RefreshStates();
 }
 
@@ -121,7 +125,9 @@ void AltCredentialsWindow::EditItem() {
   const int at = grid_->currentIndex().row();
   app::AltCredentialEditor credential(editor_, *row);
   AltCredentialDialog dialog(credential, this);
-  if (dialog.exec() == QDialog::Accepted) grid_->SelectRow(at);
+  const bool edited = dialog.exec() == QDialog::Accepted;
+  grid_->Model()->Sync();
+  if (edited) grid_->SelectRow(at);
   RefreshStates();
 }
 
@@ -129,16 +135,20 @@ void AltCredentialsWindow::DeleteItem() {
   const auto row = grid_->CurrentRow();
   if (!row) return;
   const int at = grid_->currentIndex().row();
-  if (editor_.DeleteItem(*row)) grid_->SelectRow(std::min(at, grid_->Model()->rowCount() - 1));
+  const bool deleted = editor_.DeleteItem(*row);
+  grid_->Model()->Sync();
+  if (deleted) grid_->SelectRow(std::min(at, grid_->Model()->rowCount() - 1));
   RefreshStates();
 }
 
 void AltCredentialsWindow::ClearAll() {
   editor_.ClearAll();
+  grid_->Model()->Sync();
   RefreshStates();
 }
 
 void AltCredentialsWindow::ShowModal() {
+  grid_->Model()->Sync();
   grid_->SelectRow(0);
   exec();
 }

@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace gui {
 
-class DataGrid;
+class GridView;
 
 class AltCredentialsWindow : public QDialog {
   Q_OBJECT
@@ -33,7 +33,7 @@ class AltCredentialsWindow : public QDialog {
   void RefreshStates();
 
   app::AltCredentialsEditor& editor_;
-  DataGrid* grid_;
+  GridView* grid_;
   QPushButton* edit_;
   QPushButton* remove_;
   QPushButton* clear_;

@@ -11,7 +11,7 @@
 #include "app/AltCredentialsEditor.h"
 #include "base/DialogAnswers.h"
 #include "gui/dialogs/QtDialogs.h"
-#include "gui/grids/DataGrid.h"
+#include "gui/grids/GridView.h"
 #include "gui/settings/AltCredentialsWindow.h"
 #include "queue/AltCredentialKey.h"
 #include "support/MemoryUserRegistry.h"
@@ -43,7 +43,7 @@ DialogDriver::Step Credential(QString domain, QString user, QString password, QS
 }
 
 // Every text the grid shows, row by row.
-QStringList Shown(const gui::DataGrid* grid) {
+QStringList Shown(const gui::GridView* grid) {
   QStringList rows;
   for (int row = 0; row < grid->model()->rowCount(); ++row) {
     QStringList cells;
@@ -94,7 +94,7 @@ class AltCredentialsWindowTest : public QObject {
                              Child<QPushButton>(window, "btnDelete")->isEnabled() ||
                              Child<QPushButton>(window, "btnClearAll")->isEnabled();
           Child<QPushButton>(window, "btnAdd")->click();
-          grid = Shown(Child<gui::DataGrid>(window, "grdAltCredentials"));
+          grid = Shown(Child<gui::GridView>(window, "grdAltCredentials"));
           Child<QPushButton>(window, "btnOK")->click();
         },
         [&](QDialog* dialog) {
@@ -148,7 +148,7 @@ class AltCredentialsWindowTest : public QObject {
           auto* add = Child<QPushButton>(window, "btnAdd");
           add->click();
           add->click();
-          rows = Child<gui::DataGrid>(window, "grdAltCredentials")->model()->rowCount();
+          rows = Child<gui::GridView>(window, "grdAltCredentials")->model()->rowCount();
           Child<QPushButton>(window, "btnCancel")->click();
         },
         Credential("CORP", "admin", "one"),
@@ -182,7 +182,7 @@ class AltCredentialsWindowTest : public QObject {
     QStringList grid;
     DialogDriver driver({
         [&](QDialog* window) {
-          auto* view = Child<gui::DataGrid>(window, "grdAltCredentials");
+          auto* view = Child<gui::GridView>(window, "grdAltCredentials");
           view->doubleClicked(view->model()->index(0, 0));
           const QModelIndex cell = view->model()->index(0, 3);
           view->setCurrentIndex(cell);
@@ -232,7 +232,7 @@ class AltCredentialsWindowTest : public QObject {
     int afterYes = 0, afterSilent = 0;
     DialogDriver driver({
         [&](QDialog* window) {
-          auto* view = Child<gui::DataGrid>(window, "grdAltCredentials");
+          auto* view = Child<gui::GridView>(window, "grdAltCredentials");
           view->setFocus();
           PressKey(window, Qt::Key_Delete);
           afterYes = view->model()->rowCount();
