@@ -8,7 +8,7 @@ namespace gui {
 
 struct TableColumn {
   size_t field = 0;  // index in the table's fields
-  QString caption;
+  QString caption{};
   int width = 100;
   // Edited in place; the text goes to the model's edit handler, which changes the table.
   bool editable = false;

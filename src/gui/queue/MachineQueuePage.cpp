@@ -41,7 +41,7 @@ constexpr RemovalItem kRemovals[] = {
 
 TableModel* QueueModel(tables::DataTable& table, base::Dialogs& dialogs) {
   namespace f = queue::service_install;
-  auto* model = new TableModel(table, {{.field = f::ImageIndex, .caption = {}, .width = 30, .statusImage = true},
+  auto* model = new TableModel(table, {{.field = f::ImageIndex, .width = 30, .statusImage = true},
                                        {.field = f::ProviderName, .caption = QStringLiteral("Provider"), .width = 150},
                                        {.field = f::DomainName, .caption = QStringLiteral("Domain")},
                                        {.field = f::MachineName, .caption = QStringLiteral("Machine"), .width = 120},
