@@ -78,7 +78,8 @@ TableModel::TableModel(const tables::DataTable& table, std::vector<TableColumn> 
 
 void TableModel::Sync() {
   const uint64_t version = table_.Version();
-  if (version == version_) return;
+  // A bulk change under way (updates suspended) is taken in once it is over, not half-way.
+  if (version == version_ || table_.UpdatesSuspended()) return;
   version_ = version;
   // Read after the version, so that a change made meanwhile shows at the next Sync; the
   // filter before the rows, so that a new filter is never taken for an old one.

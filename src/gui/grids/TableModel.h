@@ -35,7 +35,8 @@ class TableModel : public QAbstractTableModel {
 
   // Where in-place edits of the editable columns go; without one no cell is editable.
   void SetEditHandler(EditHandler handler) { onEdit_ = std::move(handler); }
-  // Takes in what the table holds now, if it changed since the last call. Window thread.
+  // Takes in what the table holds now, if it changed since the last call and no bulk
+  // change (updates suspended) is under way. Window thread.
   void Sync();
 
   const tables::DataTable& Table() const { return table_; }

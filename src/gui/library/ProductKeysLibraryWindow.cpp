@@ -52,11 +52,11 @@ QWidget* ProductKeysLibraryWindow::MakePage(Page& page) {
   widget->setObjectName(dpid ? QStringLiteral("tsDigitalProductID") : QStringLiteral("tsCustomProductKey"));
   widget->setAccessibleName(QString(ToQString(texts.tab)).remove(QLatin1Char('&')));
 
-  auto* model = new TableModel(
-      editor_.Library().Table(page.which),
-      {{.field = scan::scan_rule::Name, .caption = ToQString(texts.nameColumn), .width = 200},
-       {.field = scan::scan_rule::RegistryKey, .caption = ToQString(app::kKeyColumn), .width = 250},
-       {.field = scan::scan_rule::RegistryName, .caption = ToQString(app::kValueNameColumn)}});
+  auto* model =
+      new TableModel(editor_.Library().Table(page.which),
+                     {{.field = scan::scan_rule::Name, .caption = ToQString(texts.nameColumn), .width = 200},
+                      {.field = scan::scan_rule::RegistryKey, .caption = ToQString(app::kKeyColumn), .width = 250},
+                      {.field = scan::scan_rule::RegistryName, .caption = ToQString(app::kValueNameColumn)}});
   page.grid = new GridView(model, {.sortable = false, .selection = GridSelection::OneRow, .enterEdits = true}, widget);
   // Each command syncs the grid at once; following covers whatever else changes the rules
   // while the window shows (the window has no sync of its own).

@@ -41,18 +41,14 @@ constexpr RemovalItem kRemovals[] = {
 
 TableModel* QueueModel(tables::DataTable& table, base::Dialogs& dialogs) {
   namespace f = queue::service_install;
-  auto* model = new TableModel(table, {{.field = f::ImageIndex, .width = 30, .statusImage = true},
-                                       {.field = f::ProviderName, .caption = QStringLiteral("Provider"), .width = 150},
-                                       {.field = f::DomainName, .caption = QStringLiteral("Domain")},
-                                       {.field = f::MachineName, .caption = QStringLiteral("Machine"), .width = 120},
-                                       {.field = f::OperatingSystem,
-                                        .caption = QStringLiteral("Operating System"),
-                                        .width = 120,
-                                        .editable = true},
-                                       {.field = f::Descriptions,
-                                        .caption = QStringLiteral("Connection Status"),
-                                        .width = 200,
-                                        .editable = true}});
+  auto* model = new TableModel(
+      table,
+      {{.field = f::ImageIndex, .width = 30, .statusImage = true},
+       {.field = f::ProviderName, .caption = QStringLiteral("Provider"), .width = 150},
+       {.field = f::DomainName, .caption = QStringLiteral("Domain")},
+       {.field = f::MachineName, .caption = QStringLiteral("Machine"), .width = 120},
+       {.field = f::OperatingSystem, .caption = QStringLiteral("Operating System"), .width = 120, .editable = true},
+       {.field = f::Descriptions, .caption = QStringLiteral("Connection Status"), .width = 200, .editable = true}});
   model->SetEditHandler([&table, &dialogs](tables::Bookmark row, size_t field, const std::string& text) {
     RunCommand(dialogs, [&] { table.Update(row, {{table.Fields().at(field).name, tables::ValueRef(text)}}); });
   });

@@ -21,15 +21,16 @@ AltCredentialsWindow::AltCredentialsWindow(app::AltCredentialsEditor& editor, QW
 
   const tables::DataTable& table = editor.Store().Table();
   auto* model = new TableModel(
-      table, {{.field = table.FieldIndex(queue::kAltDomainField), .caption = QStringLiteral("Domain/Workgroup"), .width = 150},
-              {.field = table.FieldIndex(queue::kAltUserNameField), .caption = QStringLiteral("Username"), .width = 130},
-              {.field = table.FieldIndex(queue::kAltPasswordField),
-               .caption = QStringLiteral("Password"),
-               .width = 90,
-               .mask = ToQString(app::kMaskedPassword)},
-              {.field = table.FieldIndex(queue::kAltDescriptionField),
-               .caption = QStringLiteral("Description"),
-               .editable = true}});
+      table,
+      {{.field = table.FieldIndex(queue::kAltDomainField), .caption = QStringLiteral("Domain/Workgroup"), .width = 150},
+       {.field = table.FieldIndex(queue::kAltUserNameField), .caption = QStringLiteral("Username"), .width = 130},
+       {.field = table.FieldIndex(queue::kAltPasswordField),
+        .caption = QStringLiteral("Password"),
+        .width = 90,
+        .mask = ToQString(app::kMaskedPassword)},
+       {.field = table.FieldIndex(queue::kAltDescriptionField),
+        .caption = QStringLiteral("Description"),
+        .editable = true}});
   model->SetEditHandler(
       [this](tables::Bookmark row, size_t, const std::string& text) { editor_.SetDescription(row, text); });
   grid_ = new GridView(model, {.sortable = false, .selection = GridSelection::OneRow}, this);

@@ -18,7 +18,9 @@ using tables::FieldType;
 enum Field : size_t { ID, Name, Count };
 
 tables::TableLayout Layout() {
-  return {"tbGridViewTest", {{"ID", FieldType::AutoInc, 0, ""}, {"Name", FieldType::String, 40, ""}, {"Count", FieldType::Integer, 0, ""}}};
+  return {
+      "tbGridViewTest",
+      {{"ID", FieldType::AutoInc, 0, ""}, {"Name", FieldType::String, 40, ""}, {"Count", FieldType::Integer, 0, ""}}};
 }
 
 std::vector<gui::TableColumn> Columns() {
@@ -26,8 +28,7 @@ std::vector<gui::TableColumn> Columns() {
 }
 
 void Fill(tables::DataTable& table, std::initializer_list<int> counts) {
-  for (int count : counts)
-    table.Append({{"Name", "r" + std::to_string(table.RowCount())}, {"Count", count}});
+  for (int count : counts) table.Append({{"Name", "r" + std::to_string(table.RowCount())}, {"Count", count}});
 }
 
 tables::Bookmark At(const tables::DataTable& table, size_t index) { return table.RowAt(index).GetBookmark(); }

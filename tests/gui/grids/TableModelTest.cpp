@@ -50,10 +50,12 @@ tables::Bookmark At(const tables::DataTable& table, size_t index) { return table
 class SignalLog : public QObject {
  public:
   explicit SignalLog(QAbstractItemModel& model) {
-    connect(&model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { lines << QString("inserted %1-%2").arg(first).arg(last); });
-    connect(&model, &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex&, int first, int last) { lines << QString("removed %1-%2").arg(first).arg(last); });
+    connect(&model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+      lines << QString("inserted %1-%2").arg(first).arg(last);
+    });
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+      lines << QString("removed %1-%2").arg(first).arg(last);
+    });
     connect(&model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
       lines << (from.row() == to.row() ? QString("changed %1:%2-%3").arg(from.row()).arg(from.column()).arg(to.column())
                                        : QString("changed rows %1-%2").arg(from.row()).arg(to.row()));
@@ -113,23 +115,19 @@ class TableModelTest : public QObject {
     QTest::newRow("nothing") << 5 << "" << Change([](tables::DataTable&) {}) << QStringList{};
     QTest::newRow("append three") << 5 << "" << Change([](tables::DataTable& t) { Fill(t, 3); })
                                   << QStringList{"inserted 5-7"};
-    QTest::newRow("append to an empty table") << 0 << "" << Change([](tables::DataTable& t) { Fill(t, 2); })
-                                              << QStringList{"inserted 0-1"};
+    QTest::newRow("append to an empty table")
+        << 0 << "" << Change([](tables::DataTable& t) { Fill(t, 2); }) << QStringList{"inserted 0-1"};
     QTest::newRow("edit one value") << 5 << "" << update(2, "Count", 20) << QStringList{"changed 2:1-1"};
-    QTest::newRow("edit two neighbouring values")
-        << 5 << ""
-        << Change([](tables::DataTable& t) { t.Update(At(t, 1), {{"Name", "x"}, {"Count", 9}}); })
-        << QStringList{"changed 1:0-1"};
-    QTest::newRow("edit two values apart")
-        << 5 << ""
-        << Change([](tables::DataTable& t) { t.Update(At(t, 3), {{"Name", "x"}, {"Place", "there"}}); })
-        << QStringList{"changed 3:0-0", "changed 3:3-3"};
-    QTest::newRow("edit two rows") << 5 << ""
-                                   << Change([](tables::DataTable& t) {
-                                        t.Update(At(t, 4), {{"Count", 40}});
-                                        t.Update(At(t, 0), {{"Count", 10}});
-                                      })
-                                   << QStringList{"changed 0:1-1", "changed 4:1-1"};
+    QTest::newRow("edit two neighbouring values") << 5 << "" << Change([](tables::DataTable& t) {
+      t.Update(At(t, 1), {{"Name", "x"}, {"Count", 9}});
+    }) << QStringList{"changed 1:0-1"};
+    QTest::newRow("edit two values apart") << 5 << "" << Change([](tables::DataTable& t) {
+      t.Update(At(t, 3), {{"Name", "x"}, {"Place", "there"}});
+    }) << QStringList{"changed 3:0-0", "changed 3:3-3"};
+    QTest::newRow("edit two rows") << 5 << "" << Change([](tables::DataTable& t) {
+      t.Update(At(t, 4), {{"Count", 40}});
+      t.Update(At(t, 0), {{"Count", 10}});
+    }) << QStringList{"changed 0:1-1", "changed 4:1-1"};
     QTest::newRow("edit a field no column shows") << 5 << "" << update(2, "Note", "n") << QStringList{};
     QTest::newRow("edit a masked value") << 5 << "" << update(2, "Secret", "new") << QStringList{};
     QTest::newRow("edit to the same value") << 5 << "" << update(2, "Name", NameOf(2)) << QStringList{};
@@ -139,53 +137,40 @@ class TableModelTest : public QObject {
                                       << QStringList{"removed 0-0"};
     QTest::newRow("delete the last") << 5 << "" << Change([](tables::DataTable& t) { t.Delete(At(t, 4)); })
                                      << QStringList{"removed 4-4"};
-    QTest::newRow("delete runs apart") << 6 << ""
-                                       << Change([](tables::DataTable& t) {
-                                            const std::vector<tables::Bookmark> rows{At(t, 0), At(t, 2), At(t, 3)};
-                                            t.Delete(rows);
-                                          })
-                                       << QStringList{"removed 2-3", "removed 0-0"};
-    QTest::newRow("delete, append and edit at once")
-        << 5 << ""
-        << Change([](tables::DataTable& t) {
-             t.Delete(At(t, 1));
-             Fill(t, 1);
-             t.Update(At(t, 2), {{"Count", 30}});  // the row that was third
-           })
-        << QStringList{"removed 1-1", "inserted 4-4", "changed 2:1-1"};
-    QTest::newRow("clear") << 5 << "" << Change([](tables::DataTable& t) { t.Empty(); })
-                           << QStringList{"removed 0-4"};
-    QTest::newRow("every row replaced") << 5 << ""
-                                        << Change([](tables::DataTable& t) {
-                                             t.Empty();
-                                             Fill(t, 2);
-                                           })
-                                        << QStringList{"reset"};
-    QTest::newRow("deletes too scattered to list")
-        << 60 << ""
-        << Change([](tables::DataTable& t) {
-             std::vector<tables::Bookmark> rows;
-             for (size_t i = 0; i < 60; i += 2) rows.push_back(At(t, i));
-             t.Delete(rows);
-           })
-        << QStringList{"reset"};
+    QTest::newRow("delete runs apart") << 6 << "" << Change([](tables::DataTable& t) {
+      const std::vector<tables::Bookmark> rows{At(t, 0), At(t, 2), At(t, 3)};
+      t.Delete(rows);
+    }) << QStringList{"removed 2-3", "removed 0-0"};
+    QTest::newRow("delete, append and edit at once") << 5 << "" << Change([](tables::DataTable& t) {
+      t.Delete(At(t, 1));
+      Fill(t, 1);
+      t.Update(At(t, 2), {{"Count", 30}});  // the row that was third
+    }) << QStringList{"removed 1-1", "inserted 4-4", "changed 2:1-1"};
+    QTest::newRow("clear") << 5 << "" << Change([](tables::DataTable& t) { t.Empty(); }) << QStringList{"removed 0-4"};
+    QTest::newRow("every row replaced") << 5 << "" << Change([](tables::DataTable& t) {
+      t.Empty();
+      Fill(t, 2);
+    }) << QStringList{"reset"};
+    QTest::newRow("deletes too scattered to list") << 60 << "" << Change([](tables::DataTable& t) {
+      std::vector<tables::Bookmark> rows;
+      for (size_t i = 0; i < 60; i += 2) rows.push_back(At(t, i));
+      t.Delete(rows);
+    }) << QStringList{"reset"};
     QTest::newRow("set a filter") << 5 << "" << Change([](tables::DataTable& t) { t.SetFilter("Count > 1"); })
                                   << QStringList{"reset"};
     QTest::newRow("clear the filter") << 5 << "Count > 1" << Change([](tables::DataTable& t) { t.SetFilter(""); })
                                       << QStringList{"reset"};
-    QTest::newRow("the filter's letter case") << 5 << "Name = 'R1'"
-                                              << Change([](tables::DataTable& t) { t.SetFilter("Name = 'R1'", true); })
-                                              << QStringList{"reset"};
+    QTest::newRow("the filter's letter case")
+        << 5 << "Name = 'R1'" << Change([](tables::DataTable& t) { t.SetFilter("Name = 'R1'", true); })
+        << QStringList{"reset"};
     // Count > 1 shows r2, r3, r4.
-    QTest::newRow("an edit takes a row out of the filter") << 5 << "Count > 1" << update(3, "Count", 0)
-                                                           << QStringList{"removed 1-1"};
-    QTest::newRow("an edit brings a row into the filter") << 5 << "Count > 1" << update(1, "Count", 7)
-                                                          << QStringList{"inserted 0-0"};
-    QTest::newRow("append behind a filter") << 5 << "Count > 1"
-                                            << Change([](tables::DataTable& t) {
-                                                 Fill(t, 3);  // Counts 0, 1, 2: only the last passes
-                                               })
-                                            << QStringList{"inserted 3-3"};
+    QTest::newRow("an edit takes a row out of the filter")
+        << 5 << "Count > 1" << update(3, "Count", 0) << QStringList{"removed 1-1"};
+    QTest::newRow("an edit brings a row into the filter")
+        << 5 << "Count > 1" << update(1, "Count", 7) << QStringList{"inserted 0-0"};
+    QTest::newRow("append behind a filter") << 5 << "Count > 1" << Change([](tables::DataTable& t) {
+      Fill(t, 3);  // Counts 0, 1, 2: only the last passes
+    }) << QStringList{"inserted 3-3"};
   }
   void signalsForEachChange() {
     QFETCH(int, rows);
@@ -207,6 +192,26 @@ class TableModelTest : public QObject {
     QCOMPARE(log.lines, expected);
   }
 
+  // A bulk change made while the table's updates are suspended reaches the views once it
+  // is over, not half-way (here: the list emptied and not yet filled again).
+  void bulkChangeShowsWhenItIsOver() {
+    tables::DataTable table(Layout());
+    Fill(table, 4);
+    gui::TableModel model(table, Columns());
+    SignalLog log(model);
+    table.BeginUpdate();
+    table.Empty();
+    model.Sync();
+    Fill(table, 2);
+    model.Sync();
+    QCOMPARE(model.rowCount(), 4);
+    QVERIFY(log.lines.isEmpty());
+    table.EndUpdate();
+    model.Sync();
+    QCOMPARE(log.lines, QStringList{"reset"});
+    QCOMPARE(Shown(model), Expected(table));
+  }
+
   // The model and a sorting proxy over it (what the grids show) stay consistent while rows
   // are appended, edited, deleted, filtered and replaced, one Sync after each step.
   void testerFollowsEveryKindOfChange() {
@@ -220,7 +225,9 @@ class TableModelTest : public QObject {
     QAbstractItemModelTester proxyTester(&sorted, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const std::vector<Change> steps{
         [](tables::DataTable& t) { Fill(t, 12); },
-        [](tables::DataTable& t) { t.Update(At(t, 3), {{"Count", 100}, {"Place", "far"}}); },
+        [](tables::DataTable& t) {
+          t.Update(At(t, 3), {{"Count", 100}, {"Place", "far"}});
+        },
         [](tables::DataTable& t) { t.Delete(At(t, 0)); },
         [](tables::DataTable& t) {
           const std::vector<tables::Bookmark> rows{At(t, 2), At(t, 3), At(t, 7)};
@@ -260,7 +267,8 @@ class TableModelTest : public QObject {
       QCOMPARE(secret.data(role).toString(), QString("****"));
     QVERIFY(!secret.data(Qt::EditRole).isValid());
     QCOMPARE(model.index(1, kCountColumn).data(gui::kSortRole).typeId(), int(QMetaType::Int));
-    QVERIFY(model.index(1, kCountColumn).data(gui::kSortRole).toInt() > model.index(2, kCountColumn).data(gui::kSortRole).toInt());
+    QVERIFY(model.index(1, kCountColumn).data(gui::kSortRole).toInt() >
+            model.index(2, kCountColumn).data(gui::kSortRole).toInt());
 
     table.SetFilter("Count <> 0");
     model.Sync();
