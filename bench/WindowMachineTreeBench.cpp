@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     discovery::AddMachineRecord(frame.Table(), discovery::dc::kName | discovery::dc::kAllOptions,
                                 {"Microsoft Windows Network", "DOMAIN" + std::to_string(i % 20), name}, facts, {});
   }
-  gui::MachineTreePanel panel(frame, dialogs);
+  gui::MachineTreePanel panel(frame, dialogs, ui);
   panel.resize(400, 800);
   panel.show();
   QApplication::processEvents();

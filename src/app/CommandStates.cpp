@@ -12,7 +12,8 @@ CommandStates CommandStatesFor(const CommandFacts& f) {
 
   CommandStates s;
   s.processingCancel = f.scanWorkers > 0;
-  s.enumCancel = treeBusy;
+  // The tree's pane stops its loader and its commands that work on a worker.
+  s.enumCancel = treeBusy || f.treeCommandRuns;
   s.scanNow = s.scanNetwork = s.addComputers = s.productKeysDatabase = s.management = s.menus = idle;
   s.scanMenuShowsScanners = s.checkMenuShowsCommands = !f.queueEmpty;
 

@@ -15,6 +15,7 @@ struct CommandFacts {
   bool scanInProgress = false;   // the scan-in-progress flag: from a scan's start to its end
   size_t scanWorkers = 0;        // scan workers in the running list
   bool connectionCheck = false;  // the connection check walks the queue
+  bool treeCommandRuns = false;  // a machine tree command waits on a machine or a file on its worker
   // The machine tree: its selection, tab and table; tree.loaderRuns is "tree busy".
   discovery::TreeFacts tree;
   // The machine queue (tbServiceInstall) and the failed computers, with their grids' selections.

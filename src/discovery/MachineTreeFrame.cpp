@@ -216,20 +216,45 @@ std::vector<std::string> MachineTreeFrame::MachineNames(std::span<const int32_t>
 
 bool MachineTreeFrame::LoadFromFile(bool merge, const std::optional<std::filesystem::path>& path) {
   if (IsBusy()) return false;
-  std::filesystem::path file;
-  std::error_code ec;
-  if (path && std::filesystem::is_regular_file(*path, ec)) {
-    file = *path;
-  } else {
-    base::FileDialogOptions options(kMachineListFilter, kMachineListExt);
-    options.initialDir = appFolder_;
-    options.mustExist = true;
-    const std::optional<std::filesystem::path> chosen = dialogs_.OpenFile(options);
-    if (!chosen) return false;
-    file = *chosen;
-  }
+  const std::optional<std::filesystem::path> file = ListFileToLoad(path);
+  if (!file) return false;
   // Read whole before the table changes, so a bad file leaves it as it was.
-  tables::TableFileContents contents = tables::ReadTableFile(file, &table_.Fields());
+  return TakeLoadedList(merge, tables::ReadTableFile(*file, &table_.Fields()), *file);
+}
+
+bool MachineTreeFrame::SaveToFile(const std::optional<std::filesystem::path>& path) {
+  const std::optional<std::filesystem::path> file = ListFileToSave(path);
+  if (!file) return false;
+  tables::DataTable::UpdateGuard suspended(table_);
+  tables::SaveTableFile(table_, *file);
+  return true;
+}
+
+std::optional<std::filesystem::path> MachineTreeFrame::ListFileToLoad(
+    const std::optional<std::filesystem::path>& path) const {
+  std::error_code ec;
+  if (path && std::filesystem::is_regular_file(*path, ec)) return *path;
+  base::FileDialogOptions options(kMachineListFilter, kMachineListExt);
+  options.initialDir = appFolder_;
+  options.mustExist = true;
+  return dialogs_.OpenFile(options);
+}
+
+std::optional<std::filesystem::path> MachineTreeFrame::ListFileToSave(
+    const std::optional<std::filesystem::path>& path) const {
+  std::error_code ec;
+  if (path && std::filesystem::is_regular_file(*path, ec)) return *path;
+  base::FileDialogOptions options(kMachineListFilter, kMachineListExt);
+  options.initialDir = appFolder_;
+  options.confirmOverwrite = true;
+  const std::optional<std::filesystem::path> chosen = dialogs_.SaveFile(options);
+  if (!chosen) return std::nullopt;
+  return base::WithDefaultExtension(*chosen, kMachineListExt);
+}
+
+bool MachineTreeFrame::TakeLoadedList(bool merge, tables::TableFileContents contents,
+                                      const std::filesystem::path& file) {
+  if (RefusedWhileBusy()) return false;
   if (merge) {
     // Merged rows get IDs of their own: the tree and the commands find records by ID.
     for (tables::Row& row : contents.rows) {
@@ -245,24 +270,6 @@ bool MachineTreeFrame::LoadFromFile(bool merge, const std::optional<std::filesys
   }
   BuildTree();
   fileName_ = file;
-  return true;
-}
-
-bool MachineTreeFrame::SaveToFile(const std::optional<std::filesystem::path>& path) {
-  std::filesystem::path file;
-  std::error_code ec;
-  if (path && std::filesystem::is_regular_file(*path, ec)) {
-    file = *path;
-  } else {
-    base::FileDialogOptions options(kMachineListFilter, kMachineListExt);
-    options.initialDir = appFolder_;
-    options.confirmOverwrite = true;
-    const std::optional<std::filesystem::path> chosen = dialogs_.SaveFile(options);
-    if (!chosen) return false;
-    file = base::WithDefaultExtension(*chosen, kMachineListExt);
-  }
-  tables::DataTable::UpdateGuard suspended(table_);
-  tables::SaveTableFile(table_, file);
   return true;
 }
 

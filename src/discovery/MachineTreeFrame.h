@@ -29,6 +29,7 @@
 #include "platform/Clock.h"
 #include "platform/NetEnum.h"
 #include "tables/DataTable.h"
+#include "tables/TableFile.h"
 
 namespace discovery {
 
@@ -126,6 +127,14 @@ class MachineTreeFrame {
   bool LoadFromFile(bool merge, const std::optional<std::filesystem::path>& path);
   // Without an existing `path` the save dialog asks; false when cancelled.
   bool SaveToFile(const std::optional<std::filesystem::path>& path);
+  // The steps of the two, for a caller that reads or writes the file on a worker. The file
+  // to use: an existing `path`, else the dialog's answer (nullopt when cancelled).
+  std::optional<std::filesystem::path> ListFileToLoad(const std::optional<std::filesystem::path>& path) const;
+  std::optional<std::filesystem::path> ListFileToSave(const std::optional<std::filesystem::path>& path) const;
+  // What tables::ReadTableFile gave for `file` replaces the table (merging: is appended,
+  // with IDs of its own), the tree is rebuilt and `file` becomes FileName. Refused (with
+  // kLoaderAlreadyRunning shown) while a loader runs.
+  bool TakeLoadedList(bool merge, tables::TableFileContents contents, const std::filesystem::path& file);
 
   // --- Loaders ---
   bool IsBusy() const { return loader_ != nullptr; }

@@ -430,9 +430,10 @@ std::string SerializeTableFile(const std::vector<Field>& fields, const std::vect
   return std::move(out).str();
 }
 
-TableFileContents ReadTableFile(const std::filesystem::path& path, const std::vector<Field>* fields) {
+TableFileContents ReadTableFile(const std::filesystem::path& path, const std::vector<Field>* fields,
+                                const ProgressFunction& progress) {
   try {
-    return ParseTableFile(base::ReadWholeFile(path, kTableFileLimit), fields);
+    return ParseTableFile(base::ReadWholeFile(path, kTableFileLimit), fields, progress);
   } catch (const TableFileError& e) {
     throw TableFileError(path, e.Problem());
   } catch (const base::FileIoError& e) {
@@ -458,16 +459,20 @@ void LoadTableFile(DataTable& table, const std::filesystem::path& path) {
 }
 
 void SaveTableFile(DataTable& table, const std::filesystem::path& path, base::FileAccess access) {
-  const std::vector<Row> rows = table.Rows();
+  SaveTableFile(
+      table.Fields(), table.Rows(), path, [&](int percent) { table.ReportProgress(percent, BulkKind::Save); }, access);
+  table.ReportProgress(100, BulkKind::Save);
+}
+
+void SaveTableFile(const std::vector<Field>& fields, const std::vector<Row>& rows, const std::filesystem::path& path,
+                   const ProgressFunction& progress, base::FileAccess access) {
   try {
     base::AtomicFileWriter file(path, access);
-    WriteTableFile(file.Stream(), table.Fields(), rows,
-                   [&](int percent) { table.ReportProgress(percent, BulkKind::Save); });
+    WriteTableFile(file.Stream(), fields, rows, progress);
     file.Commit();
   } catch (const base::FileIoError& e) {
     throw TableFileError(path, e.what());
   }
-  table.ReportProgress(100, BulkKind::Save);
 }
 
 }  // namespace tables

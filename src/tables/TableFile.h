@@ -77,7 +77,8 @@ void WriteTableFile(std::ostream& out, const std::vector<Field>& fields, const s
 std::string SerializeTableFile(const std::vector<Field>& fields, const std::vector<Row>& rows);
 
 // The file's contents as ParseTableFile gives them; errors name the file.
-TableFileContents ReadTableFile(const std::filesystem::path& path, const std::vector<Field>* fields = nullptr);
+TableFileContents ReadTableFile(const std::filesystem::path& path, const std::vector<Field>* fields = nullptr,
+                                const ProgressFunction& progress = {});
 
 // Appends the file's rows after the table's rows. The whole file is read and checked
 // first: when it cannot be read, the table stays as it was. Throws TableFileError.
@@ -87,5 +88,9 @@ void LoadTableFile(DataTable& table, const std::filesystem::path& path);
 // in place of `path`. Throws TableFileError; the old file is then untouched.
 void SaveTableFile(DataTable& table, const std::filesystem::path& path,
                    base::FileAccess access = base::FileAccess::Keep);
+// The same for rows taken from a table earlier, so that a worker can write them while the
+// table goes on changing. An exception out of `progress` leaves the old file as it was.
+void SaveTableFile(const std::vector<Field>& fields, const std::vector<Row>& rows, const std::filesystem::path& path,
+                   const ProgressFunction& progress = {}, base::FileAccess access = base::FileAccess::Keep);
 
 }  // namespace tables

@@ -179,6 +179,20 @@ TEST(CommandStates, EachCommandInEachStateOfTheProgram) {
           << rule.name << ", " << kStates[state].name;
 }
 
+// Such a command refuses a second one itself, and the rest of the program goes on.
+TEST(CommandStates, ATreeCommandAtWorkOnlyShowsTheTreesCancelPane) {
+  for (const State& state : kStates)
+    for (Variant variant : Variants()) {
+      state.apply(variant.facts);
+      const CommandStates without = app::CommandStatesFor(variant.facts);
+      variant.facts.treeCommandRuns = true;
+      CommandStates with = app::CommandStatesFor(variant.facts);
+      EXPECT_TRUE(with.enumCancel) << state.name << ", selection " << variant.letter;
+      with.enumCancel = without.enumCancel;
+      EXPECT_EQ(with, without) << state.name << ", selection " << variant.letter;
+    }
+}
+
 TEST(CommandStates, OtherTreeCommandsFollowTheTreeRuleInEveryState) {
   std::set<std::string> overridden;
   for (const Rule& rule : Rules())

@@ -63,7 +63,7 @@ TEST_F(FoundMachinesTest, PingMarksTheMachinesThatAnswerAndSkipsActiveOnes) {
 
 TEST_F(FoundMachinesTest, CurrentLoggedOnUserTextOrTheFallback) {
   const registry::RegistryContext context(lab.network);
-  const std::string text = CurrentLoggedOnUserText(context, "PC-WIN10");
+  const std::string text = CurrentLoggedOnUserText(context, "PC-WIN10").value_or("");
   EXPECT_TRUE(text.starts_with(" User: ")) << text;
   EXPECT_NE(text.find("\r\n Domain: "), std::string::npos) << text;
   EXPECT_NE(text.find(" SID: S-1-5-21-"), std::string::npos) << text;

@@ -5,11 +5,10 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStatusTipEvent>
 #include <QVBoxLayout>
-#include <fstream>
 #include <set>
 
-#include "discovery/CurrentLoggedOnUser.h"
 #include "discovery/MachineData.h"
 #include "gui/machinetree/ActiveMachinesDialog.h"
 #include "gui/machinetree/AddMachinesDialog.h"
@@ -23,9 +22,6 @@
 namespace gui {
 namespace {
 
-constexpr char kTextFilesFilter[] = "Text files (*.txt)|*.TXT";
-constexpr char kTextFilesExt[] = "txt";
-
 // The hourglass while a command works.
 struct WaitCursor {
   WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -36,7 +32,8 @@ struct WaitCursor {
 
 }  // namespace
 
-MachineTreePanel::MachineTreePanel(discovery::MachineTreeFrame& frame, base::Dialogs& dialogs, QWidget* parent)
+MachineTreePanel::MachineTreePanel(discovery::MachineTreeFrame& frame, base::Dialogs& dialogs, base::UiQueue& ui,
+                                   QWidget* parent)
     : QWidget(parent),
       frame_(frame),
       dialogs_(dialogs),
@@ -45,7 +42,8 @@ MachineTreePanel::MachineTreePanel(discovery::MachineTreeFrame& frame, base::Dia
       menu_(new QMenu(this)),
       fetchMenu_(new QMenu(QStringLiteral("&Fetch"), menu_)),
       toolsMenu_(new QMenu(QStringLiteral("&Tools"), menu_)),
-      namesMenu_(new QMenu(QStringLiteral("&Machine Names to Text"), toolsMenu_)) {
+      namesMenu_(new QMenu(QStringLiteral("&Machine Names to Text"), toolsMenu_)),
+      tools_(frame, ui, dialogs) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
@@ -131,10 +129,38 @@ MachineTreePanel::MachineTreePanel(discovery::MachineTreeFrame& frame, base::Dia
   // The commands follow the selection at once, so that the Del key finds Delete in step.
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &MachineTreePanel::commandStatesWanted);
+
+  app::MachineTreeTools::Events events;
+  events.started = [this](const std::string& status) { ShowBusy(ToQString(status) + QStringLiteral("...")); };
+  events.progress = [this](const std::string& status, int percent) {
+    ShowBusy(ToQString(status) + QStringLiteral("... %1%").arg(percent));
+  };
+  events.ended = [this] { EndBusy(); };
+  events.treeChanged = [this] { emit treeChanged(); };
+  tools_.SetEvents(std::move(events));
 }
 
-// The tree may outlive the panel; it must not call into it afterwards.
-MachineTreePanel::~MachineTreePanel() { frame_.Tree().SetChangedHandler({}); }
+// The tree may outlive the panel; it must not call into it afterwards. A command still
+// working is stopped and joined with tools_.
+MachineTreePanel::~MachineTreePanel() {
+  frame_.Tree().SetChangedHandler({});
+  if (busyCursor_) QApplication::restoreOverrideCursor();
+}
+
+void MachineTreePanel::ShowBusy(const QString& status) {
+  if (!busyCursor_) QApplication::setOverrideCursor(Qt::BusyCursor);
+  busyCursor_ = true;
+  // A status tip travels up to the main window, which shows it in its message pane.
+  QStatusTipEvent tip(status);
+  QCoreApplication::sendEvent(this, &tip);
+}
+
+void MachineTreePanel::EndBusy() {
+  if (busyCursor_) QApplication::restoreOverrideCursor();
+  busyCursor_ = false;
+  QStatusTipEvent tip{QString()};
+  QCoreApplication::sendEvent(this, &tip);
+}
 
 QAction* MachineTreePanel::Add(QMenu* menu, const char* text, const char* name, std::function<void()> run) {
   return AddFor(name, menu, text, name, std::move(run));
@@ -280,15 +306,7 @@ void MachineTreePanel::MachineNamesToText(bool includeUnreachable) {
     frame_.SelectedMachineIDs(view_->Selected(), includeUnreachable, ids);
     names = frame_.MachineNames(ids);
   }
-  base::FileDialogOptions options(kTextFilesFilter, kTextFilesExt);
-  options.confirmOverwrite = true;
-  const std::optional<std::filesystem::path> file = dialogs_.SaveFile(options);
-  if (!file) return;
-  std::string text;
-  for (const std::string& name : names) text += name + "\r\n";
-  const std::filesystem::path path = base::WithDefaultExtension(*file, kTextFilesExt);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!(out << text) || !out.flush()) dialogs_.ShowError("Cannot write " + path.string(), {});
+  tools_.WriteMachineNames(std::move(names));
 }
 
 void MachineTreePanel::ClearAll() { frame_.ClearAll(); }
@@ -296,12 +314,7 @@ void MachineTreePanel::ClearAll() { frame_.ClearAll(); }
 void MachineTreePanel::CurrentUser() {
   const tables::Row row = frame_.RecordOf(Current());
   if (!row) return;
-  std::string text;
-  {
-    WaitCursor wait;
-    text = discovery::CurrentLoggedOnUserText(frame_.Services().registry, row.Text(discovery::mfMachineName));
-  }
-  dialogs_.ShowInformation(text, {});
+  tools_.ShowCurrentUser(std::string(row.Text(discovery::mfMachineName)));
 }
 
 }  // namespace gui

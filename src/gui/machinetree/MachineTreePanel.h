@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/MachineTreeTools.h"
 #include "app/UserPrefs.h"
 #include "base/Dialogs.h"
 #include "base/UiQueue.h"
@@ -25,11 +26,15 @@ class MachineTreePanel : public QWidget {
   Q_OBJECT
 
  public:
-  MachineTreePanel(discovery::MachineTreeFrame& frame, base::Dialogs& dialogs, QWidget* parent = nullptr);
+  // `ui` carries the ends of the commands that run on a worker.
+  MachineTreePanel(discovery::MachineTreeFrame& frame, base::Dialogs& dialogs, base::UiQueue& ui,
+                   QWidget* parent = nullptr);
   ~MachineTreePanel() override;
 
   MachineTreeView* View() const { return view_; }
   MachineTreeModel* Model() const { return model_; }
+  // The commands that wait on a machine or a file (the File menu's machine list files too).
+  app::MachineTreeTools& Tools() { return tools_; }
   // Where "Add Active Machines To Queue" hands the machines that answered, and what its
   // ping thread reports through.
   void SetActiveMachinesTarget(
@@ -81,6 +86,9 @@ class MachineTreePanel : public QWidget {
   // or of `command`. Items with nothing behind them stay disabled.
   QAction* Add(QMenu* menu, const char* text, const char* name, std::function<void()> run);
   QAction* AddFor(const char* command, QMenu* menu, const char* text, const char* name, std::function<void()> run);
+  // While a command works on its worker: the busy cursor and its text in the status line.
+  void ShowBusy(const QString& status);
+  void EndBusy();
 
   discovery::MachineTreeFrame& frame_;
   base::Dialogs& dialogs_;
@@ -96,6 +104,8 @@ class MachineTreePanel : public QWidget {
   app::UserPrefs* prefs_ = nullptr;
   // The items and submenus that follow each command's state, by the command's name.
   QHash<QString, QList<QAction*>> bound_;
+  bool busyCursor_ = false;
+  app::MachineTreeTools tools_;  // last: its worker is joined before the rest goes
 };
 
 }  // namespace gui
