@@ -51,9 +51,7 @@ void MachineSetting::SetTabs(ResultTabs tabs) {
   if (onResultTabsChanged_) onResultTabsChanged_(tabs_);
 }
 
-void MachineSetting::ApplyResultTabRule() {
-  SetTabs({values_.LiveResults, values_.MultiThreads > 1});
-}
+void MachineSetting::ApplyResultTabRule() { SetTabs(ResultTabsOf(values_)); }
 
 void MachineSetting::CoupleLiveResults() {
   // Live results follow one worker; several workers report in the multi-tasking list.

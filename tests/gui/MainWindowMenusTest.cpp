@@ -22,6 +22,7 @@
 #include "gui/grids/GridView.h"
 #include "gui/results/ResultsPage.h"
 #include "gui/settings/AltCredentialsWindow.h"
+#include "platform/NetEnum.h"
 #include "platform/lab/LabNetwork.h"
 #include "support/MemoryUserRegistry.h"
 #include "support/TestSupport.h"
@@ -35,6 +36,9 @@ namespace {
 struct Program {
   Program() {
     base::AppPaths::SetApplicationFolder(data.path());
+    app::Settings stored;
+    stored.ScanStartDelayMin = stored.ScanStartDelayMax = 0;  // scans start at once
+    app::WriteSettings(registry, stored);
     setting.Load();
     liveUpdate.Load();
     libraryEditor.Load();
@@ -112,6 +116,33 @@ class MainWindowMenusTest : public QObject {
     QCOMPARE(program.controller->CurrentSettings().MultiThreads, 4);
     QVERIFY(program.controller->CurrentSettings().LiveResults);
     QVERIFY(QTest::qWaitFor([&] { return program.TabVisible("tsNormalLiveResult"); }, 5000));
+  }
+
+  // "Yes" to the multi-tasking hint shows the settings on "Advanced"; the scan starts with
+  // the thread count confirmed there.
+  void multiTaskingHintOpensTheAdvancedSettings() {
+    Program program;
+    program.controller->Queue().AddComputers(
+        {std::string(platform::kMicrosoftWindowsNetwork), "CORP", "PC-WIN7\nPC-WIN10", false});
+    int page = -1;
+    DialogDriver driver({[](QDialog* hint) {
+                           for (QPushButton* button : hint->findChildren<QPushButton*>())
+                             if (button->text() == QStringLiteral("&Yes")) button->click();
+                         },
+                         [&](QDialog* settings) {
+                           page = Child<QTabWidget>(settings, "PageControl")->currentIndex();
+                           auto* threads = Child<QSpinBox>(settings, "seMultiThreads");
+                           threads->selectAll();
+                           QTest::keyClicks(threads, "2");
+                           Child<QPushButton>(settings, "btnOK")->click();
+                         }});
+    program.window->findChild<QAction*>("mniScanHKLM")->trigger();
+    QVERIFY(driver.Finished());
+    QCOMPARE(page, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!program.controller->Job().Running(), 30000);
+    QCOMPARE(program.controller->CurrentSettings().MultiThreads, 2);
+    // One line a machine in the multi-tasking list: the job ran with more than one thread.
+    QCOMPARE(program.controller->Views().MultiTaskingLines().size(), size_t{2});
   }
 
   // Each command shows its window; the credentials window opens on the list's first row,

@@ -221,7 +221,12 @@ class MainWindowTest : public QObject {
                  "QueueGrid=1 FailedGrid=1 CheckConnection=1 %3")
           .arg(scanners, reApply, lists);
     };
-    app::Settings& settings = program.controller->CurrentSettings();
+    // The scans' start delay, put in force as the settings window would.
+    const auto startDelay = [&](int ms) {
+      app::Settings settings = program.controller->CurrentSettings();
+      settings.ScanStartDelayMin = settings.ScanStartDelayMax = ms;
+      QVERIFY(program.controller->ApplySettings(app::SettingsInForce::Of(settings)));
+    };
 
     QCOMPARE(EnabledStates(program), idle("0", "0", "CheckSubmenu=0 QueueList=00101 FailedList=00101"));
 
@@ -232,7 +237,7 @@ class MainWindowTest : public QObject {
 
     // Scanning: the worker waits in its start delay until the test stops it. The queue may be
     // saved, nothing joins or leaves it, and the failed computers are the job's.
-    settings.ScanStartDelayMin = settings.ScanStartDelayMax = 60000;
+    startDelay(60000);
     program.Action("mniScanHKLM")->trigger();
     QVERIFY(program.Running());
     QCOMPARE(EnabledStates(program),
@@ -248,7 +253,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(EnabledStates(program), idle("1", "0", "CheckSubmenu=1 QueueList=11111 FailedList=00101"));
 
     // With failed computers: a machine the network does not know.
-    settings.ScanStartDelayMin = settings.ScanStartDelayMax = 0;
+    startDelay(0);
     AddComputers(program, "CORP", "NO-SUCH-PC");
     program.Action("mniScanHKLM")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!program.Running(), kScanDeadlineMs);

@@ -73,16 +73,16 @@ ResultsPage::ResultsPage(app::MainController& controller, base::Dialogs& dialogs
       grid_(new GridView(StatusModel(controller.StatusQueue()), {.sortColumn = 0})),
       liveList_(ResultList(QStringLiteral("ListViewStatus"), QStringLiteral("Live Results"))),
       multiList_(ResultList(QStringLiteral("ListViewMultiTasking"), QStringLiteral("Multi Tasking Results"))),
-      liveModel_(new ResultListModel(controller.Views().liveLines,
+      liveModel_(new ResultListModel(controller.Views().LiveLines(),
                                      {QStringLiteral("Domain"), QStringLiteral("Computer"), QStringLiteral("Action")},
                                      this)),
-      multiModel_(new ResultListModel(controller.Views().multiTaskingLines,
+      multiModel_(new ResultListModel(controller.Views().MultiTaskingLines(),
                                       {QStringLiteral("Domain"), QStringLiteral("Computer"), QStringLiteral("Status")},
                                       this)),
-      liveUpper_(new QLabel(QString::fromUtf8(app::kLiveUpperLabel))),
-      liveLower_(new QLabel(QString::fromUtf8(app::kLiveLowerLabel))),
-      multiUpper_(new QLabel(QString::fromUtf8(app::kMultiTaskingUpperLabel))),
-      multiLower_(new QLabel(QString::fromUtf8(app::kMultiTaskingLowerLabel))),
+      liveUpper_(new QLabel(QString::fromUtf8(scan::kLiveUpperLabel))),
+      liveLower_(new QLabel(QString::fromUtf8(scan::kLiveLowerLabel))),
+      multiUpper_(new QLabel(QString::fromUtf8(scan::kMultiTaskingUpperLabel))),
+      multiLower_(new QLabel(QString::fromUtf8(scan::kMultiTaskingLowerLabel))),
       summary_(new QLabel(QString::fromUtf8(kReportCount))),
       resultsMenu_(new QMenu(this)) {
   tabs_->setObjectName(QStringLiteral("PageControlResult"));
@@ -140,18 +140,18 @@ std::optional<scan::ResultTab> ResultsPage::Sync() {
   grid_->Model()->Sync();
   liveModel_->Sync();
   multiModel_->Sync();
-  if (!views.liveUpperLabel.empty()) liveUpper_->setText(ToQString(views.liveUpperLabel));
-  if (!views.liveLowerLabel.empty()) liveLower_->setText(ToQString(views.liveLowerLabel));
-  if (!views.multiTaskingUpperLabel.empty()) multiUpper_->setText(ToQString(views.multiTaskingUpperLabel));
-  if (!views.multiTaskingLowerLabel.empty()) multiLower_->setText(ToQString(views.multiTaskingLowerLabel));
+  if (!views.LiveUpperLabel().empty()) liveUpper_->setText(ToQString(views.LiveUpperLabel()));
+  if (!views.LiveLowerLabel().empty()) liveLower_->setText(ToQString(views.LiveLowerLabel()));
+  if (!views.MultiTaskingUpperLabel().empty()) multiUpper_->setText(ToQString(views.MultiTaskingUpperLabel()));
+  if (!views.MultiTaskingLowerLabel().empty()) multiLower_->setText(ToQString(views.MultiTaskingLowerLabel()));
   // "<Report Count>" until the first scan writes the summary.
-  summaryWritten_ = summaryWritten_ || !views.summaryLabel.empty();
-  if (summaryWritten_) summary_->setText(ToQString(views.summaryLabel));
-  tabs_->setTabVisible(1, views.liveTabVisible);
-  tabs_->setTabVisible(2, views.multiTaskingTabVisible);
-  if (lastAsked_ == views.activeTab) return std::nullopt;
-  lastAsked_ = views.activeTab;
-  return views.activeTab;
+  summaryWritten_ = summaryWritten_ || !views.SummaryLabel().empty();
+  if (summaryWritten_) summary_->setText(ToQString(views.SummaryLabel()));
+  tabs_->setTabVisible(1, views.LiveTabVisible());
+  tabs_->setTabVisible(2, views.MultiTaskingTabVisible());
+  if (lastAsked_ == views.TabInFront()) return std::nullopt;
+  lastAsked_ = views.TabInFront();
+  return views.TabInFront();
 }
 
 void ResultsPage::ShowTab(scan::ResultTab tab) {

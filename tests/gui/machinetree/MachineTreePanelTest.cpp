@@ -146,8 +146,9 @@ class MachineTreePanelTest : public QObject {
     std::unique_ptr<QMimeData> data(model->mimeData({machine}));
     const QByteArray dragged = data->data(QString::fromLatin1(gui::kMachineIdsMimeType));
     QCOMPARE(program.window->QueuePage()->DropMachineIds(dragged), size_t{1});
-    app::Settings& settings = program.controller->CurrentSettings();
+    app::Settings settings = program.controller->CurrentSettings();
     settings.ScanStartDelayMin = settings.ScanStartDelayMax = 60000;
+    QVERIFY(program.controller->ApplySettings(app::SettingsInForce::Of(settings)));
     program.window->findChild<QAction*>(QStringLiteral("mniScanHKLM"))->trigger();
     QVERIFY(program.controller->Job().Running());
     QCOMPARE(enabled(), QString());
