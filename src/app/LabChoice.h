@@ -1,9 +1,9 @@
 #pragma once
-// Which network the desktop program works on. For now that is always a lab folder: the
-// one given with "--lab DIR", else the one the settings name (Settings::LabFolder), else
-// the bundled demo lab ($QUORVANE_DEMO_LAB_DIR, "demo-lab" beside the executable, where the
-// build puts it, or the installed copy). The window names the choice in its status bar, so
-// a simulated network is never taken for a real one.
+// Which lab folder the desktop program works on when it works on a lab (see
+// app/DesktopNetwork.h): the one given with "--lab DIR", else the one the settings name
+// (Settings::LabFolder), else the bundled demo lab ($QUORVANE_DEMO_LAB_DIR, "demo-lab"
+// beside the executable, where the build puts it, or the installed copy). The window names
+// the choice in its status bar, so a simulated network is never taken for a real one.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1,10 +1,14 @@
 #pragma once
-// The desktop program on real Windows machines: Settings::Network "smb" makes it work over
-// the smb backend (SMB and DCE/RPC) instead of a lab, as the settings' account and with the
-// settings' machine list as its network. The choice takes effect when the program starts.
+// Real Windows machines over the smb backend (SMB and DCE/RPC): the account and the
+// machine list. The desktop program takes them from the settings (Settings::Network "smb"
+// makes it work on them instead of a lab from its next start), the command line from its
+// switches; app::Workspace opens them.
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/Settings.h"
 #include "platform/NetworkList.h"
@@ -27,16 +31,24 @@ struct SmbChoice {
   std::string domain;  // of the account; empty: the machine's own
   std::string user;    // empty: an anonymous session
   std::string password;
-  platform::NetworkList list;
+  // The machine list (platform/NetworkList.h) as the settings store it (entries separated
+  // by "; "), or the file it is read from when the network opens (the command line's
+  // --machines).
+  std::string machines;
+  std::optional<std::filesystem::path> machinesFile;
+  // Machine names to the addresses they are reached at (names not listed are resolved).
+  std::map<std::string, std::string> addresses;
 };
 
-// The account and the machine list of `settings`; nullopt with why in `problem` when the
-// list holds a wrong entry.
-std::optional<SmbChoice> ChooseSmb(const Settings& settings, std::string& problem);
+// "[DOMAIN\\]NAME" without the blanks around it: the domain (empty without one) and the name.
+std::pair<std::string, std::string> SplitAccount(std::string_view account);
+
+// The account and the machine list of `settings`.
+SmbChoice ChooseSmb(const Settings& settings);
 
 // What the status bar says, so a real network is never taken for a simulated one:
 // "Real Windows network (SMB) as CORP\admin: 3 machines, 1 address range".
-std::string SmbNetworkStatusText(const SmbChoice& choice);
+std::string SmbNetworkStatusText(const SmbChoice& choice, const platform::NetworkList& list);
 
 // The stored password of the smb account ("SmbPassword" in section "Settings"). Only a
 // sealed value is taken; one that does not open (the user's key is gone) reads as empty

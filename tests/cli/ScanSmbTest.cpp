@@ -12,16 +12,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/MainController.h"
-#include "app/NetworkScanServices.h"
+#include "app/Workspace.h"
 #include "base/ScriptedDialogs.h"
 #include "base/UiQueue.h"
 #include "cli/Command.h"
@@ -31,6 +30,7 @@
 #include "queue/MachineQueue.h"
 #include "support/SmbPeer.h"
 #include "support/TestSupport.h"
+#include "support/TestWorkspace.h"
 #include "support/Wait.h"
 #if QUORVANE_HAVE_SMB
 #include "platform/smb/SmbNetwork.h"
@@ -186,9 +186,11 @@ ScanTables ScanEveryMachine(const platform::Network& network, bool checkAdmin) {
   settings.AlwaysPing = settings.CheckForRRSRunning = settings.StartRegistryService = false;
   settings.UseAltCredentials = settings.EnableWorkDomainCheck = false;
   settings.CheckForAdminPrivilege = checkAdmin;
+  const auto workspace = testsupport::WorkspaceOver(network);
   base::PumpedUiQueue ui;
   base::ScriptedDialogs dialogs;
-  app::MainController controller(ui, dialogs, settings, app::NetworkScanServices(network, {}));
+  const auto program = workspace->MakeController(ui, dialogs, app::SettingsInForce::Of(settings));
+  app::MainController& controller = *program;
   controller.Job().SetEndPause(std::chrono::milliseconds::zero());
   queue::AddComputersRequest request;
   request.domain = kDomain;

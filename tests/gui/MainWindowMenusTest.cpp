@@ -9,11 +9,8 @@
 #include <QtTest>
 
 #include "DialogDriver.h"
-#include "app/LiveUpdateSettings.h"
-#include "app/MachineSetting.h"
 #include "app/MainController.h"
-#include "app/NetworkScanServices.h"
-#include "app/ProductKeysLibraryEditor.h"
+#include "app/Workspace.h"
 #include "base/AppPaths.h"
 #include "base/DialogAnswers.h"
 #include "gui/MainWindow.h"
@@ -23,9 +20,8 @@
 #include "gui/results/ResultsPage.h"
 #include "gui/settings/AltCredentialsWindow.h"
 #include "platform/NetEnum.h"
-#include "platform/lab/LabNetwork.h"
-#include "support/MemoryUserRegistry.h"
 #include "support/TestSupport.h"
+#include "support/TestWorkspace.h"
 
 using guitest::Child;
 using guitest::DialogDriver;
@@ -33,26 +29,22 @@ using guitest::PressKey;
 
 namespace {
 
+// The program as main() puts it together, over the demo lab and a user's store in memory.
 struct Program {
   Program() {
     base::AppPaths::SetApplicationFolder(data.path());
     app::Settings stored;
     stored.ScanStartDelayMin = stored.ScanStartDelayMax = 0;  // scans start at once
-    app::WriteSettings(registry, stored);
-    setting.Load();
-    liveUpdate.Load();
-    libraryEditor.Load();
-    app::Settings settings = setting.Values();
-    settings.MultiThreads = setting.ScanWorkerLimit();
+    app::WriteSettings(workspace->UserStore(), stored);
+    editors = workspace->LoadEditors(dialogs, nullptr, data.path() / "Databases");
     auto credentials =
         std::make_shared<queue::AltCredentialStore>(data.path() / "AlternateCredentials.acr", data.path() / "user.key");
-    controller = std::make_unique<app::MainController>(
-        ui, dialogs, settings, app::NetworkScanServices(lab.network, app::ScannerOptions{}, credentials));
+    controller = workspace->MakeController(ui, dialogs, app::InForce(editors->settings), {}, credentials);
     gui::MainWindowOptions options;
     options.answers = &answers;
-    options.settings = &setting;
-    options.liveUpdate = &liveUpdate;
-    options.library = &libraryEditor;
+    options.settings = &editors->settings;
+    options.liveUpdate = &editors->liveUpdate;
+    options.library = &editors->libraryEditor;
     window = std::make_unique<gui::MainWindow>(*controller, dialogs, ui, options);
     window->show();
   }
@@ -64,15 +56,11 @@ struct Program {
   }
 
   testsupport::TempDir data;
-  platform::lab::LoadedLab lab = platform::lab::LoadLab(testsupport::DemoLabDir());
-  testsupport::MemoryUserRegistry registry;
-  base::DialogAnswers answers{registry};
+  std::unique_ptr<app::Workspace> workspace = testsupport::DemoLabWorkspace();
+  base::DialogAnswers answers{workspace->UserStore()};
   gui::QtDialogs dialogs{&answers};
   gui::QtUiQueue ui;
-  app::MachineSetting setting{registry, dialogs};
-  app::MachineLiveUpdateSettings liveUpdate{registry, dialogs, nullptr};
-  scan::ProductKeysLibrary library;
-  app::ProductKeysLibraryEditor libraryEditor{library, dialogs, data.path() / "Databases"};
+  std::unique_ptr<app::Editors> editors;
   std::unique_ptr<app::MainController> controller;
   std::unique_ptr<gui::MainWindow> window;
 };

@@ -25,8 +25,8 @@
 #include <thread>
 
 #include "app/MainController.h"
-#include "app/NetworkScanServices.h"
 #include "app/WindowPlacement.h"
+#include "app/Workspace.h"
 #include "base/AppPaths.h"
 #include "base/ScriptedDialogs.h"
 #include "gui/MainWindow.h"
@@ -38,9 +38,9 @@
 #include "gui/widgets/CustomDrawStatusPane.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TThreadMenuCancelStatusPane.h"
-#include "platform/lab/LabNetwork.h"
 #include "queue/MachineQueue.h"
 #include "support/TestSupport.h"
+#include "support/TestWorkspace.h"
 #include "tables/ResultTables.h"
 
 namespace {
@@ -53,10 +53,9 @@ struct Program {
     base::AppPaths::SetApplicationFolder(data.path());
     app::ScannerOptions options;
     options.knownLicenseNamesRules = [this] { return window->AskKnownLicenseNamesRules(); };
-    controller = std::make_unique<app::MainController>(ui, dialogs, settings,
-                                                       app::NetworkScanServices(lab.network, std::move(options)));
+    controller = workspace->MakeController(ui, dialogs, app::SettingsInForce::Of(settings), std::move(options));
     gui::MainWindowOptions windowOptions;
-    windowOptions.networkText = QStringLiteral("Demo network (simulated): Quorvane demo network");
+    windowOptions.networkText = gui::ToQString(workspace->StatusText());
     windowOptions.placementFile = data.path() / app::kPlacementFile;
     window = std::make_unique<gui::MainWindow>(*controller, dialogs, ui, windowOptions);
     window->show();
@@ -75,7 +74,7 @@ struct Program {
   bool Running() const { return controller->Job().Running(); }
 
   testsupport::TempDir data;
-  platform::lab::LoadedLab lab = platform::lab::LoadLab(testsupport::DemoLabDir());
+  std::unique_ptr<app::Workspace> workspace = testsupport::DemoLabWorkspace();
   base::ScriptedDialogs dialogs;
   gui::QtUiQueue ui;
   std::unique_ptr<app::MainController> controller;

@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "app/MainController.h"
-#include "app/NetworkScanServices.h"
 #include "app/WindowPlacement.h"
+#include "app/Workspace.h"
 #include "base/AppPaths.h"
 #include "base/ScriptedDialogs.h"
 #include "discovery/MachineData.h"
@@ -23,9 +23,8 @@
 #include "gui/machinetree/EditBasicDataDialog.h"
 #include "gui/machinetree/MachineTreePanel.h"
 #include "gui/queue/MachineQueuePage.h"
-#include "platform/Clock.h"
-#include "platform/lab/LabNetwork.h"
 #include "support/TestSupport.h"
+#include "support/TestWorkspace.h"
 #include "tables/ResultTables.h"
 
 namespace {
@@ -37,10 +36,8 @@ struct Program {
     base::AppPaths::SetApplicationFolder(folder);
     app::Settings settings;
     settings.ScanStartDelayMin = settings.ScanStartDelayMax = 0;
-    controller = std::make_unique<app::MainController>(ui, dialogs, settings,
-                                                       app::NetworkScanServices(lab.network, app::ScannerOptions{}));
-    tree = std::make_unique<discovery::MachineTreeFrame>(ui, dialogs, discovery::MakeCollectorServices(lab.network),
-                                                         lab.network.netEnum, platform::SystemClock());
+    controller = workspace->MakeController(ui, dialogs, app::SettingsInForce::Of(settings));
+    tree = workspace->MakeMachineTree(ui, dialogs);
     gui::MainWindowOptions options;
     options.machineTree = tree.get();
     window = std::make_unique<gui::MainWindow>(*controller, dialogs, ui, options);
@@ -54,7 +51,7 @@ struct Program {
   }
   QString MachinesText() const { return window->findChild<QLabel*>(QStringLiteral("EnumStatusPane"))->text(); }
 
-  platform::lab::LoadedLab lab = platform::lab::LoadLab(testsupport::DemoLabDir());
+  std::unique_ptr<app::Workspace> workspace = testsupport::DemoLabWorkspace();
   base::ScriptedDialogs dialogs;
   gui::QtUiQueue ui;
   std::unique_ptr<app::MainController> controller;

@@ -13,7 +13,7 @@
 
 #include "app/MachineTreeTools.h"
 #include "app/MainController.h"
-#include "app/NetworkScanServices.h"
+#include "app/Workspace.h"
 #include "base/AppPaths.h"
 #include "base/ScriptedDialogs.h"
 #include "discovery/MachineTreeFrame.h"
@@ -22,9 +22,8 @@
 #include "gui/machinetree/MachineTreePanel.h"
 #include "gui/widgets/CustomDrawStatusPane.h"
 #include "gui/widgets/TThreadMenuCancelStatusPane.h"
-#include "platform/Clock.h"
-#include "platform/lab/LabNetwork.h"
 #include "support/TestSupport.h"
+#include "support/TestWorkspace.h"
 
 namespace {
 
@@ -47,10 +46,8 @@ struct SlowProgram {
     base::AppPaths::SetApplicationFolder(folder.path());
     app::Settings settings;
     settings.ScanStartDelayMin = settings.ScanStartDelayMax = 0;
-    controller = std::make_unique<app::MainController>(ui, dialogs, settings,
-                                                       app::NetworkScanServices(lab.network, app::ScannerOptions{}));
-    tree = std::make_unique<discovery::MachineTreeFrame>(ui, dialogs, discovery::MakeCollectorServices(lab.network),
-                                                         lab.network.netEnum, platform::SystemClock());
+    controller = workspace->MakeController(ui, dialogs, app::SettingsInForce::Of(settings));
+    tree = workspace->MakeMachineTree(ui, dialogs);
     gui::MainWindowOptions options;
     options.machineTree = tree.get();
     window = std::make_unique<gui::MainWindow>(*controller, dialogs, ui, options);
@@ -79,7 +76,8 @@ struct SlowProgram {
 
   testsupport::TempDir folder;
   testsupport::TempDir labFolder;
-  platform::lab::LoadedLab lab = platform::lab::LoadLab(SlowDemoLab(labFolder.path() / "lab"));
+  std::unique_ptr<app::Workspace> workspace =
+      testsupport::OpenTestWorkspace(app::NetworkChoice::Lab({SlowDemoLab(labFolder.path() / "lab")}));
   base::ScriptedDialogs dialogs;
   gui::QtUiQueue ui;
   std::unique_ptr<app::MainController> controller;

@@ -20,6 +20,7 @@
 #include "gui/dialogs/QtDialogs.h"
 #include "gui/settings/LiveUpdateWindow.h"
 #include "gui/settings/SettingsWindow.h"
+#include "platform/NetworkList.h"
 #include "queue/AltCredentialKey.h"
 #include "queue/UserKeySecretProtector.h"
 #include "support/MemoryUserRegistry.h"
@@ -326,9 +327,10 @@ class SettingsWindowTest : public QObject {
     QVERIFY(next.SmbNetwork());
     QCOMPARE(next.Values().SmbPassword, std::string("S3cret pass"));
     std::string why;
-    const auto choice = app::ChooseSmb(next.Values(), why);
-    QVERIFY(choice);
-    QCOMPARE(app::SmbNetworkStatusText(*choice),
+    const app::SmbChoice choice = app::ChooseSmb(next.Values());
+    const auto list = platform::ParseNetworkList(choice.machines, why);
+    QVERIFY(list);
+    QCOMPARE(app::SmbNetworkStatusText(choice, *list),
              std::string("Real Windows network (SMB) as CORP\\auditor: 1 machine, 1 address range"));
     // Without the user's key the sealed password is not taken.
     app::MachineSetting unsealed(*registry_, *dialogs_);
