@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "app/LiveUpdateSettings.h"
-#include "app/MachineSetting.h"
 #include "app/ProductKeysLibraryEditor.h"
+#include "app/SettingsEditor.h"
 #include "app/UserPrefs.h"
 #include "scan/ProductKeysLibrary.h"
 
@@ -26,8 +26,8 @@ struct Editors {
   // Reads every one of them, each reporting its own failure.
   void Load();
 
-  MachineSetting settings;
-  MachineLiveUpdateSettings liveUpdate;
+  SettingsEditor settings;
+  LiveUpdateSettingsEditor liveUpdate;
   scan::ProductKeysLibrary library;
   ProductKeysLibraryEditor libraryEditor;
   UserPrefs prefs;

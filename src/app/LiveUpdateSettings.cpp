@@ -20,9 +20,12 @@ constexpr std::string_view kErrorWritingTitle = "Error Writing To Registry";
 
 std::string_view ProxyAccessTypeName(ProxyAccessType type) {
   switch (type) {
-    case ProxyAccessType::Preconfig: return "atPreconfig";
-    case ProxyAccessType::Direct: return "atDirect";
-    case ProxyAccessType::UseProxy: return "atUseProxy";
+    case ProxyAccessType::Preconfig:
+      return "atPreconfig";
+    case ProxyAccessType::Direct:
+      return "atDirect";
+    case ProxyAccessType::UseProxy:
+      return "atUseProxy";
   }
   return "atPreconfig";
 }
@@ -79,15 +82,15 @@ UpdateConnection ToUpdateConnection(const LiveUpdateSettings& settings) {
   return c;
 }
 
-MachineLiveUpdateSettings::MachineLiveUpdateSettings(platform::Registry& registry, base::Dialogs& dialogs,
-                                                     base::SecretProtector* protector)
+LiveUpdateSettingsEditor::LiveUpdateSettingsEditor(platform::Registry& registry, base::Dialogs& dialogs,
+                                                   base::SecretProtector* protector)
     : registry_(registry), dialogs_(dialogs), protector_(protector) {}
 
-void MachineLiveUpdateSettings::SetOnApply(std::function<void(const UpdateConnection&)> apply) {
+void LiveUpdateSettingsEditor::SetOnApply(std::function<void(const UpdateConnection&)> apply) {
   apply_ = std::move(apply);
 }
 
-bool MachineLiveUpdateSettings::Load() {
+bool LiveUpdateSettingsEditor::Load() {
   values_.ProxyAccessType = ProxyAccessType::Preconfig;
   if (ReadLiveUpdateSettings(registry_, values_, protector_)) return true;
   dialogs_.ShowCustomMessage(kUnableToRead, kUnableToReadTitle, base::CustomIcon::Error, 3, true);
@@ -95,18 +98,18 @@ bool MachineLiveUpdateSettings::Load() {
   return false;
 }
 
-void MachineLiveUpdateSettings::Apply() {
+void LiveUpdateSettingsEditor::Apply() {
   if (apply_) apply_(ToUpdateConnection(values_));
 }
 
-void MachineLiveUpdateSettings::Show() {
+void LiveUpdateSettingsEditor::Show() {
   remembered_ = values_;
   visible_ = true;
 }
 
-void MachineLiveUpdateSettings::Default() { values_ = LiveUpdateSettings{}; }
+void LiveUpdateSettingsEditor::Default() { values_ = LiveUpdateSettings{}; }
 
-bool MachineLiveUpdateSettings::Ok() {
+bool LiveUpdateSettingsEditor::Ok() {
   const bool written = WriteLiveUpdateSettings(registry_, values_, protector_);
   if (!written) dialogs_.ShowCustomMessage(kErrorWriting, kErrorWritingTitle, base::CustomIcon::Error, 4, true);
   Apply();
@@ -114,7 +117,7 @@ bool MachineLiveUpdateSettings::Ok() {
   return written;
 }
 
-void MachineLiveUpdateSettings::Cancel() {
+void LiveUpdateSettingsEditor::Cancel() {
   values_ = remembered_;
   visible_ = false;
 }

@@ -63,9 +63,9 @@ struct UpdateConnection {
 UpdateConnection ToUpdateConnection(const LiveUpdateSettings& settings);
 
 // The live update window without the window.
-class MachineLiveUpdateSettings {
+class LiveUpdateSettingsEditor {
  public:
-  MachineLiveUpdateSettings(platform::Registry& registry, base::Dialogs& dialogs, base::SecretProtector* protector);
+  LiveUpdateSettingsEditor(platform::Registry& registry, base::Dialogs& dialogs, base::SecretProtector* protector);
 
   // Receives the values whenever they are applied to the update component.
   void SetOnApply(std::function<void(const UpdateConnection&)> apply);

@@ -4,7 +4,7 @@
 
 namespace app {
 
-SettingsInForce InForce(const MachineSetting& setting, const SettingOverrides& overrides) {
+SettingsInForce InForce(const SettingsEditor& setting, const SettingOverrides& overrides) {
   SettingsInForce inForce{setting.Values(), setting.Tabs()};
   Settings& settings = inForce.settings;
   settings.MultiThreads =
@@ -14,7 +14,7 @@ SettingsInForce InForce(const MachineSetting& setting, const SettingOverrides& o
       std::max(overrides.startDelayMax.value_or(settings.ScanStartDelayMax), settings.ScanStartDelayMin);
   for (const auto& [check, on] : overrides.checks) settings.*check = on;
   if (overrides.withoutNetwork)
-    for (bool Settings::* check : kNetworkPreChecks) settings.*check = false;
+    for (bool Settings::*check : kNetworkPreChecks) settings.*check = false;
   return inForce;
 }
 

@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/MachineSetting.h"
 #include "app/Settings.h"
+#include "app/SettingsEditor.h"
 
 namespace app {
 
 // The pre-checks that need a network.
-inline constexpr bool Settings::* kNetworkPreChecks[] = {
+inline constexpr bool Settings::*kNetworkPreChecks[] = {
     &Settings::AlwaysPing,           &Settings::CheckForAdminPrivilege, &Settings::CheckForRRSRunning,
     &Settings::StartRegistryService, &Settings::UseAltCredentials,      &Settings::EnableWorkDomainCheck,
 };
@@ -39,6 +39,6 @@ struct SettingsInForce {
   }
 };
 
-SettingsInForce InForce(const MachineSetting& setting, const SettingOverrides& overrides = {});
+SettingsInForce InForce(const SettingsEditor& setting, const SettingOverrides& overrides = {});
 
 }  // namespace app

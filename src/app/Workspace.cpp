@@ -119,8 +119,8 @@ const platform::lab::OfflineMachine& Workspace::OnlyInstallation() const {
   return installations_.front();
 }
 
-std::unique_ptr<MachineSetting> Workspace::LoadSettings(base::Dialogs& dialogs, base::SecretProtector* protector) {
-  auto setting = std::make_unique<MachineSetting>(*userStore_, dialogs, protector);
+std::unique_ptr<SettingsEditor> Workspace::LoadSettings(base::Dialogs& dialogs, base::SecretProtector* protector) {
+  auto setting = std::make_unique<SettingsEditor>(*userStore_, dialogs, protector);
   setting->Load();
   return setting;
 }

@@ -75,7 +75,7 @@ class Workspace {
 
   // The settings window's logic over the user's store, read now as the program starts.
   // `protector` opens the smb account's stored password; without one it reads as empty.
-  std::unique_ptr<MachineSetting> LoadSettings(base::Dialogs& dialogs, base::SecretProtector* protector = nullptr);
+  std::unique_ptr<SettingsEditor> LoadSettings(base::Dialogs& dialogs, base::SecretProtector* protector = nullptr);
   // Every window's editor, read now as the program starts; the library from `libraryFolder`.
   std::unique_ptr<Editors> LoadEditors(base::Dialogs& dialogs, base::SecretProtector* protector,
                                        std::filesystem::path libraryFolder);

@@ -22,7 +22,7 @@ TEST(SettingsInForceTest, TheWindowsValuesAtTheWorkerLimitTakenOverLast) {
     const char* name;
     const char* storedThreads;
     const char* storedLive;
-    std::function<void(app::MachineSetting&)> window;  // what the user does, if anything
+    std::function<void(app::SettingsEditor&)> window;  // what the user does, if anything
     int threads;
     bool live;
     ResultTabs tabs;
@@ -33,7 +33,7 @@ TEST(SettingsInForceTest, TheWindowsValuesAtTheWorkerLimitTakenOverLast) {
       {"OK takes the count over",
        "1",
        "1",
-       [](app::MachineSetting& s) {
+       [](app::SettingsEditor& s) {
          s.Show();
          s.SetMultiThreads(4);
          s.Ok();
@@ -44,7 +44,7 @@ TEST(SettingsInForceTest, TheWindowsValuesAtTheWorkerLimitTakenOverLast) {
       {"Escape shows the count but keeps the limit",
        "1",
        "1",
-       [](app::MachineSetting& s) {
+       [](app::SettingsEditor& s) {
          s.Show();
          s.SetMultiThreads(4);
          s.Close();
@@ -55,7 +55,7 @@ TEST(SettingsInForceTest, TheWindowsValuesAtTheWorkerLimitTakenOverLast) {
       {"Cancel restores",
        "4",
        "0",
-       [](app::MachineSetting& s) {
+       [](app::SettingsEditor& s) {
          s.Show();
          s.SetMultiThreads(1);
          s.Cancel();
@@ -66,7 +66,7 @@ TEST(SettingsInForceTest, TheWindowsValuesAtTheWorkerLimitTakenOverLast) {
       {"live results ticked off with one thread",
        "1",
        "1",
-       [](app::MachineSetting& s) {
+       [](app::SettingsEditor& s) {
          s.Show();
          s.SetCheck(&Settings::LiveResults, false);
          s.Close();
@@ -80,7 +80,7 @@ TEST(SettingsInForceTest, TheWindowsValuesAtTheWorkerLimitTakenOverLast) {
     registry.Put(kKey, "MultiThreads", c.storedThreads);
     registry.Put(kKey, "LiveResults", c.storedLive);
     base::ScriptedDialogs dialogs;
-    app::MachineSetting setting(registry, dialogs);
+    app::SettingsEditor setting(registry, dialogs);
     ASSERT_TRUE(setting.Load());
     if (c.window) c.window(setting);
     const app::SettingsInForce inForce = app::InForce(setting);
@@ -93,7 +93,7 @@ TEST(SettingsInForceTest, TheWindowsValuesAtTheWorkerLimitTakenOverLast) {
 TEST(SettingsInForceTest, SwitchesOverrideTheStoredValues) {
   const auto everyCheck = [](bool on) {
     Settings settings;
-    for (bool Settings::* check : app::kNetworkPreChecks) settings.*check = on;
+    for (bool Settings::*check : app::kNetworkPreChecks) settings.*check = on;
     return settings;
   };
   const struct {
@@ -132,7 +132,7 @@ TEST(SettingsInForceTest, SwitchesOverrideTheStoredValues) {
     testsupport::MemoryUserRegistry registry;
     ASSERT_TRUE(app::WriteSettings(registry, c.stored));
     base::ScriptedDialogs dialogs;
-    app::MachineSetting setting(registry, dialogs);
+    app::SettingsEditor setting(registry, dialogs);
     ASSERT_TRUE(setting.Load());
     Settings expected = c.stored;
     c.expected(expected);

@@ -18,7 +18,7 @@
 #include "gui/dialogs/QtDialogs.h"
 #include "gui/grids/GridView.h"
 #include "gui/results/ResultsPage.h"
-#include "gui/settings/AltCredentialsWindow.h"
+#include "gui/settings/AltCredentialListDialog.h"
 #include "platform/NetEnum.h"
 #include "support/TestSupport.h"
 #include "support/TestWorkspace.h"

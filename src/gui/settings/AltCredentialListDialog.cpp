@@ -1,4 +1,4 @@
-#include "gui/settings/AltCredentialsWindow.h"
+#include "gui/settings/AltCredentialListDialog.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -7,13 +7,13 @@
 #include <QVBoxLayout>
 
 #include "gui/grids/GridView.h"
-#include "gui/settings/AltCredentialDialog.h"
+#include "gui/settings/AltCredentialEntryDialog.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/WindowHeader.h"
 
 namespace gui {
 
-AltCredentialsWindow::AltCredentialsWindow(app::AltCredentialsEditor& editor, QWidget* parent)
+AltCredentialListDialog::AltCredentialListDialog(app::AltCredentialListEditor& editor, QWidget* parent)
     : QDialog(parent), editor_(editor) {
   setObjectName(QStringLiteral("AltCredentials"));
   setWindowTitle(ToQString(app::kAltCredentialsCaption));
@@ -39,8 +39,8 @@ AltCredentialsWindow::AltCredentialsWindow(app::AltCredentialsEditor& editor, QW
   grid_->FollowTable();
   grid_->setObjectName(QStringLiteral("grdAltCredentials"));
   grid_->setAccessibleName(QStringLiteral("Alternate credentials"));
-  connect(grid_, &GridView::editRequested, this, &AltCredentialsWindow::EditItem);
-  connect(grid_, &GridView::deleteRequested, this, &AltCredentialsWindow::DeleteItem);
+  connect(grid_, &GridView::editRequested, this, &AltCredentialListDialog::EditItem);
+  connect(grid_, &GridView::deleteRequested, this, &AltCredentialListDialog::DeleteItem);
 
   auto* add = new QPushButton(QStringLiteral("Add New"), this);
   add->setObjectName(QStringLiteral("btnAdd"));
@@ -50,20 +50,20 @@ AltCredentialsWindow::AltCredentialsWindow(app::AltCredentialsEditor& editor, QW
   remove_->setObjectName(QStringLiteral("btnDelete"));
   clear_ = new QPushButton(QStringLiteral("Clear All"), this);
   clear_->setObjectName(QStringLiteral("btnClearAll"));
-  connect(add, &QPushButton::clicked, this, &AltCredentialsWindow::AddItem);
-  connect(edit_, &QPushButton::clicked, this, &AltCredentialsWindow::EditItem);
-  connect(remove_, &QPushButton::clicked, this, &AltCredentialsWindow::DeleteItem);
-  connect(clear_, &QPushButton::clicked, this, &AltCredentialsWindow::ClearAll);
+  connect(add, &QPushButton::clicked, this, &AltCredentialListDialog::AddItem);
+  connect(edit_, &QPushButton::clicked, this, &AltCredentialListDialog::EditItem);
+  connect(remove_, &QPushButton::clicked, this, &AltCredentialListDialog::DeleteItem);
+  connect(clear_, &QPushButton::clicked, this, &AltCredentialListDialog::ClearAll);
 
   auto* menu = new QMenu(grid_);
   menu->setObjectName(QStringLiteral("PopupMenu"));
-  connect(menu->addAction(QStringLiteral("&Add New")), &QAction::triggered, this, &AltCredentialsWindow::AddItem);
+  connect(menu->addAction(QStringLiteral("&Add New")), &QAction::triggered, this, &AltCredentialListDialog::AddItem);
   editItem_ = menu->addAction(QStringLiteral("&Edit Item"));
   deleteItem_ = menu->addAction(QStringLiteral("&Delete Item"));
   clearAll_ = menu->addAction(QStringLiteral("&Clear All"));
-  connect(editItem_, &QAction::triggered, this, &AltCredentialsWindow::EditItem);
-  connect(deleteItem_, &QAction::triggered, this, &AltCredentialsWindow::DeleteItem);
-  connect(clearAll_, &QAction::triggered, this, &AltCredentialsWindow::ClearAll);
+  connect(editItem_, &QAction::triggered, this, &AltCredentialListDialog::EditItem);
+  connect(deleteItem_, &QAction::triggered, this, &AltCredentialListDialog::DeleteItem);
+  connect(clearAll_, &QAction::triggered, this, &AltCredentialListDialog::ClearAll);
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid_, &QWidget::customContextMenuRequested, menu,
           [this, menu](const QPoint& at) { menu->popup(grid_->viewport()->mapToGlobal(at)); });
@@ -99,40 +99,40 @@ AltCredentialsWindow::AltCredentialsWindow(app::AltCredentialsEditor& editor, QW
   resize(680, 380);
 }
 
-void AltCredentialsWindow::RefreshStates() {
+void AltCredentialListDialog::RefreshStates() {
   const bool any = editor_.HasRows();
   for (QPushButton* button : {edit_, remove_, clear_}) button->setEnabled(any);
   for (QAction* action : {editItem_, deleteItem_, clearAll_}) action->setEnabled(any);
 }
 
-void AltCredentialsWindow::showEvent(QShowEvent* event) {
+void AltCredentialListDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   RefreshStates();
   grid_->setFocus();
 }
 
-void AltCredentialsWindow::AddItem() {
-  app::AltCredentialEditor credential(editor_);
-  AltCredentialDialog dialog(credential, this);
+void AltCredentialListDialog::AddItem() {
+  app::AltCredentialEntryEditor credential(editor_);
+  AltCredentialEntryDialog dialog(credential, this);
   const bool added = dialog.exec() == QDialog::Accepted;
   grid_->Model()->Sync();
   if (added) grid_->SelectRow(grid_->Model()->rowCount() - 1);
   RefreshStates();
 }
 
-void AltCredentialsWindow::EditItem() {
+void AltCredentialListDialog::EditItem() {
   const auto row = grid_->CurrentRow();
   if (!row) return;
   const int at = grid_->currentIndex().row();
-  app::AltCredentialEditor credential(editor_, *row);
-  AltCredentialDialog dialog(credential, this);
+  app::AltCredentialEntryEditor credential(editor_, *row);
+  AltCredentialEntryDialog dialog(credential, this);
   const bool edited = dialog.exec() == QDialog::Accepted;
   grid_->Model()->Sync();
   if (edited) grid_->SelectRow(at);
   RefreshStates();
 }
 
-void AltCredentialsWindow::DeleteItem() {
+void AltCredentialListDialog::DeleteItem() {
   const auto row = grid_->CurrentRow();
   if (!row) return;
   const int at = grid_->currentIndex().row();
@@ -142,13 +142,13 @@ void AltCredentialsWindow::DeleteItem() {
   RefreshStates();
 }
 
-void AltCredentialsWindow::ClearAll() {
+void AltCredentialListDialog::ClearAll() {
   editor_.ClearAll();
   grid_->Model()->Sync();
   RefreshStates();
 }
 
-void AltCredentialsWindow::ShowModal() {
+void AltCredentialListDialog::ShowModal() {
   grid_->Model()->Sync();
   grid_->SelectRow(0);
   exec();

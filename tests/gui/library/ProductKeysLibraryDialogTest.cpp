@@ -12,7 +12,7 @@
 #include "app/ProductKeysLibraryEditor.h"
 #include "gui/dialogs/QtDialogs.h"
 #include "gui/grids/GridView.h"
-#include "gui/library/ProductKeysLibraryWindow.h"
+#include "gui/library/ProductKeysLibraryDialog.h"
 #include "scan/LibraryFile.h"
 
 using guitest::Child;
@@ -51,7 +51,7 @@ Step Press(const char* button) {
 
 }  // namespace
 
-class ProductKeysLibraryWindowTest : public QObject {
+class ProductKeysLibraryDialogTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -62,7 +62,7 @@ class ProductKeysLibraryWindowTest : public QObject {
     library_ = std::make_unique<scan::ProductKeysLibrary>();
     editor_ = std::make_unique<app::ProductKeysLibraryEditor>(*library_, *dialogs_, folder_);
     editor_->Load();
-    window_ = std::make_unique<gui::ProductKeysLibraryWindow>(*editor_);
+    window_ = std::make_unique<gui::ProductKeysLibraryDialog>(*editor_);
   }
   void cleanup() {
     window_.reset();
@@ -265,8 +265,8 @@ class ProductKeysLibraryWindowTest : public QObject {
   std::unique_ptr<gui::QtDialogs> dialogs_;
   std::unique_ptr<scan::ProductKeysLibrary> library_;
   std::unique_ptr<app::ProductKeysLibraryEditor> editor_;
-  std::unique_ptr<gui::ProductKeysLibraryWindow> window_;
+  std::unique_ptr<gui::ProductKeysLibraryDialog> window_;
 };
 
-QTEST_MAIN(ProductKeysLibraryWindowTest)
-#include "ProductKeysLibraryWindowTest.moc"
+QTEST_MAIN(ProductKeysLibraryDialogTest)
+#include "ProductKeysLibraryDialogTest.moc"

@@ -1,4 +1,4 @@
-#include "gui/settings/AltCredentialDialog.h"
+#include "gui/settings/AltCredentialEntryDialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,10 +12,10 @@
 
 namespace gui {
 
-AltCredentialDialog::AltCredentialDialog(app::AltCredentialEditor& editor, QWidget* parent)
+AltCredentialEntryDialog::AltCredentialEntryDialog(app::AltCredentialEntryEditor& editor, QWidget* parent)
     : QDialog(parent), editor_(editor) {
-  setObjectName(QStringLiteral("AltCredentialDialog"));
-  setWindowTitle(ToQString(app::kAltCredentialDialogCaption));
+  setObjectName(QStringLiteral("AltCredentialEntryDialog"));
+  setWindowTitle(ToQString(app::kAltCredentialEntryDialogCaption));
   setAccessibleName(windowTitle());
 
   const app::AltCredentialFields& initial = editor.Initial();
@@ -54,17 +54,17 @@ AltCredentialDialog::AltCredentialDialog(app::AltCredentialEditor& editor, QWidg
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   cancel->setObjectName(QStringLiteral("btnCancel"));
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ok_, &QPushButton::clicked, this, &AltCredentialDialog::Confirm);
+  connect(ok_, &QPushButton::clicked, this, &AltCredentialEntryDialog::Confirm);
 
   connect(domain_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const QString upper = ToQString(app::AltCredentialEditor::DomainAsTyped(ToStdString(text)));
+    const QString upper = ToQString(app::AltCredentialEntryEditor::DomainAsTyped(ToStdString(text)));
     if (upper != text) {
       const int cursor = domain_->cursorPosition();
       domain_->setText(upper);
       domain_->setCursorPosition(cursor);
     }
   });
-  const auto refreshOk = [this] { ok_->setEnabled(app::AltCredentialEditor::CanConfirm(Fields())); };
+  const auto refreshOk = [this] { ok_->setEnabled(app::AltCredentialEntryEditor::CanConfirm(Fields())); };
   for (QLineEdit* edit : {domain_, userName_, password_}) connect(edit, &QLineEdit::textChanged, this, refreshOk);
   refreshOk();
 
@@ -79,18 +79,19 @@ AltCredentialDialog::AltCredentialDialog(app::AltCredentialEditor& editor, QWidg
   body->addLayout(buttons);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 10);
-  layout->addWidget(MakeWindowHeader(app::kAltCredentialDialogHeader, app::kAltCredentialDialogSubHeader, this));
+  layout->addWidget(
+      MakeWindowHeader(app::kAltCredentialEntryDialogHeader, app::kAltCredentialEntryDialogSubHeader, this));
   layout->addLayout(body);
   setMinimumWidth(420);
   (editor.Editing() ? description_ : domain_)->setFocus();
 }
 
-app::AltCredentialFields AltCredentialDialog::Fields() const {
+app::AltCredentialFields AltCredentialEntryDialog::Fields() const {
   return {ToStdString(domain_->text()), ToStdString(description_->text()), ToStdString(userName_->text()),
           ToStdString(password_->text())};
 }
 
-void AltCredentialDialog::Confirm() {
+void AltCredentialEntryDialog::Confirm() {
   const auto focus = editor_.Confirm(Fields());
   if (!focus) {
     accept();

@@ -15,11 +15,11 @@ namespace gui {
 
 class GridView;
 
-class ProductKeysLibraryWindow : public QDialog {
+class ProductKeysLibraryDialog : public QDialog {
   Q_OBJECT
 
  public:
-  ProductKeysLibraryWindow(app::ProductKeysLibraryEditor& editor, QWidget* parent = nullptr);
+  ProductKeysLibraryDialog(app::ProductKeysLibraryEditor& editor, QWidget* parent = nullptr);
 
   // Shows the window modally; saves the library when it closes.
   void ShowModal();

@@ -1,6 +1,6 @@
 #pragma once
 // TMachineLiveUpdateSettings: the live update connection window over
-// app::MachineLiveUpdateSettings, which reads, writes, restores and applies the values.
+// app::LiveUpdateSettingsEditor, which reads, writes, restores and applies the values.
 #include <QDialog>
 
 #include "app/LiveUpdateSettings.h"
@@ -10,11 +10,11 @@ class QLineEdit;
 
 namespace gui {
 
-class LiveUpdateWindow : public QDialog {
+class LiveUpdateSettingsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  LiveUpdateWindow(app::MachineLiveUpdateSettings& settings, QWidget* parent = nullptr);
+  LiveUpdateSettingsDialog(app::LiveUpdateSettingsEditor& settings, QWidget* parent = nullptr);
 
   // Shows the window modally.
   void ShowModal();
@@ -25,7 +25,7 @@ class LiveUpdateWindow : public QDialog {
  private:
   void Refresh();
 
-  app::MachineLiveUpdateSettings& settings_;
+  app::LiveUpdateSettingsEditor& settings_;
   QLineEdit* userName_;
   QLineEdit* password_;
   QComboBox* accessType_;

@@ -17,15 +17,16 @@ namespace app {
 
 inline constexpr std::string_view kAltCredentialsCaption = "Alternate Credentials";
 inline constexpr std::string_view kAltCredentialsSubHeader = "Manage program alternate credentials";
-inline constexpr std::string_view kAltCredentialDialogCaption = "Add/Edit Alternate Credentials";
-inline constexpr std::string_view kAltCredentialDialogHeader = "Add/Edit Alternate Credential";
-inline constexpr std::string_view kAltCredentialDialogSubHeader = "Add/Edit alternate credential * required fields.";
+inline constexpr std::string_view kAltCredentialEntryDialogCaption = "Add/Edit Alternate Credentials";
+inline constexpr std::string_view kAltCredentialEntryDialogHeader = "Add/Edit Alternate Credential";
+inline constexpr std::string_view kAltCredentialEntryDialogSubHeader =
+    "Add/Edit alternate credential * required fields.";
 // What the grid shows for every password, whatever its length.
 inline constexpr std::string_view kMaskedPassword = "********";
 
-class AltCredentialsEditor {
+class AltCredentialListEditor {
  public:
-  AltCredentialsEditor(queue::AltCredentialStore& store, base::Dialogs& dialogs);
+  AltCredentialListEditor(queue::AltCredentialStore& store, base::Dialogs& dialogs);
 
   queue::AltCredentialStore& Store() { return store_; }
   base::Dialogs& Dialogs() { return dialogs_; }
@@ -60,10 +61,10 @@ struct AltCredentialFields {
 enum class AltCredentialField { Domain, UserName, Password };
 
 // One showing of the add dialog: adding a credential, or editing the one of `row`.
-class AltCredentialEditor {
+class AltCredentialEntryEditor {
  public:
-  explicit AltCredentialEditor(AltCredentialsEditor& list);
-  AltCredentialEditor(AltCredentialsEditor& list, tables::Bookmark row);
+  explicit AltCredentialEntryEditor(AltCredentialListEditor& list);
+  AltCredentialEntryEditor(AltCredentialListEditor& list, tables::Bookmark row);
 
   bool Editing() const { return editing_; }
   std::string_view ConfirmCaption() const { return editing_ ? "&Edit" : "&Add"; }
@@ -80,7 +81,7 @@ class AltCredentialEditor {
   std::optional<AltCredentialField> Confirm(const AltCredentialFields& fields);
 
  private:
-  AltCredentialsEditor& list_;
+  AltCredentialListEditor& list_;
   bool editing_;
   tables::Bookmark row_{};
   AltCredentialFields initial_;

@@ -8,11 +8,11 @@
 #include <QtTest>
 
 #include "DialogDriver.h"
-#include "app/AltCredentialsEditor.h"
+#include "app/AltCredentialListEditor.h"
 #include "base/DialogAnswers.h"
 #include "gui/dialogs/QtDialogs.h"
 #include "gui/grids/GridView.h"
-#include "gui/settings/AltCredentialsWindow.h"
+#include "gui/settings/AltCredentialListDialog.h"
 #include "queue/AltCredentialKey.h"
 #include "support/MemoryUserRegistry.h"
 
@@ -56,7 +56,7 @@ QStringList Shown(const gui::GridView* grid) {
 
 }  // namespace
 
-class AltCredentialsWindowTest : public QObject {
+class AltCredentialListDialogTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -67,9 +67,9 @@ class AltCredentialsWindowTest : public QObject {
     answers_ = std::make_unique<base::DialogAnswers>(*registry_);
     dialogs_ = std::make_unique<gui::QtDialogs>(answers_.get());
     store_ = std::make_unique<queue::AltCredentialStore>(file_, dir_->filePath("user.key").toStdString());
-    editor_ = std::make_unique<app::AltCredentialsEditor>(*store_, *dialogs_);
+    editor_ = std::make_unique<app::AltCredentialListEditor>(*store_, *dialogs_);
     editor_->Load();
-    window_ = std::make_unique<gui::AltCredentialsWindow>(*editor_);
+    window_ = std::make_unique<gui::AltCredentialListDialog>(*editor_);
   }
   void cleanup() {
     window_.reset();
@@ -175,7 +175,7 @@ class AltCredentialsWindowTest : public QObject {
   // Editing: the domain is fixed, the password field is filled but masked; a new password
   // is stored sealed. The description is also edited in place in the grid.
   void editAndDescriptionInPlace() {
-    app::AltCredentialEditor add(*editor_);
+    app::AltCredentialEntryEditor add(*editor_);
     QVERIFY(!add.Confirm({"CORP", "old", "admin", "first"}));
     QString confirm, description;
     bool domainEnabled = true, passwordMasked = false;
@@ -225,7 +225,7 @@ class AltCredentialsWindowTest : public QObject {
   // from then on both deleting commands ask nothing and delete nothing.
   void deleteQuestionRemembered() {
     for (const char* domain : {"A", "B", "C"}) {
-      app::AltCredentialEditor add(*editor_);
+      app::AltCredentialEntryEditor add(*editor_);
       QVERIFY(!add.Confirm({domain, "", "user", "pw"}));
     }
     QString title;
@@ -261,9 +261,9 @@ class AltCredentialsWindowTest : public QObject {
   std::unique_ptr<base::DialogAnswers> answers_;
   std::unique_ptr<gui::QtDialogs> dialogs_;
   std::unique_ptr<queue::AltCredentialStore> store_;
-  std::unique_ptr<app::AltCredentialsEditor> editor_;
-  std::unique_ptr<gui::AltCredentialsWindow> window_;
+  std::unique_ptr<app::AltCredentialListEditor> editor_;
+  std::unique_ptr<gui::AltCredentialListDialog> window_;
 };
 
-QTEST_MAIN(AltCredentialsWindowTest)
-#include "AltCredentialsWindowTest.moc"
+QTEST_MAIN(AltCredentialListDialogTest)
+#include "AltCredentialListDialogTest.moc"

@@ -1,9 +1,9 @@
 #pragma once
 // "Add/Edit Alternate Credentials": adds a credential or edits one. The password field is
-// masked; app::AltCredentialEditor checks the fields and stores the password sealed.
+// masked; app::AltCredentialEntryEditor checks the fields and stores the password sealed.
 #include <QDialog>
 
-#include "app/AltCredentialsEditor.h"
+#include "app/AltCredentialListEditor.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,17 +11,17 @@ class QPushButton;
 
 namespace gui {
 
-class AltCredentialDialog : public QDialog {
+class AltCredentialEntryDialog : public QDialog {
   Q_OBJECT
 
  public:
-  AltCredentialDialog(app::AltCredentialEditor& editor, QWidget* parent = nullptr);
+  AltCredentialEntryDialog(app::AltCredentialEntryEditor& editor, QWidget* parent = nullptr);
 
  private:
   app::AltCredentialFields Fields() const;
   void Confirm();
 
-  app::AltCredentialEditor& editor_;
+  app::AltCredentialEntryEditor& editor_;
   QLineEdit* domain_;
   QLineEdit* description_;
   QLineEdit* userName_;

@@ -14,12 +14,12 @@
 
 #include "DialogDriver.h"
 #include "app/LiveUpdateSettings.h"
-#include "app/MachineSetting.h"
+#include "app/SettingsEditor.h"
 #include "app/SmbChoice.h"
 #include "base/DialogAnswers.h"
 #include "gui/dialogs/QtDialogs.h"
-#include "gui/settings/LiveUpdateWindow.h"
-#include "gui/settings/SettingsWindow.h"
+#include "gui/settings/LiveUpdateSettingsDialog.h"
+#include "gui/settings/SettingsDialog.h"
 #include "platform/NetworkList.h"
 #include "queue/AltCredentialKey.h"
 #include "queue/UserKeySecretProtector.h"
@@ -47,7 +47,7 @@ void Type(QLineEdit* edit, const QString& text) {
 
 }  // namespace
 
-class SettingsWindowTest : public QObject {
+class SettingsDialogTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -55,7 +55,7 @@ class SettingsWindowTest : public QObject {
     registry_ = std::make_unique<testsupport::MemoryUserRegistry>();
     answers_ = std::make_unique<base::DialogAnswers>(*registry_);
     dialogs_ = std::make_unique<gui::QtDialogs>(answers_.get());
-    setting_ = std::make_unique<app::MachineSetting>(*registry_, *dialogs_);
+    setting_ = std::make_unique<app::SettingsEditor>(*registry_, *dialogs_);
   }
   void cleanup() {
     setting_.reset();
@@ -67,7 +67,7 @@ class SettingsWindowTest : public QObject {
   // Without stored settings the window shows the defaults on its first tab, "OK" disabled.
   void showsTheDefaults() {
     QVERIFY(setting_->Load());
-    gui::SettingsWindow window(*setting_);
+    gui::SettingsDialog window(*setting_);
     QStringList unchecked;
     bool liveOn = false, liveEnabled = false, okEnabled = true;
     int threads = 0, tab = -1;
@@ -84,7 +84,7 @@ class SettingsWindowTest : public QObject {
       okEnabled = Child<QPushButton>(dialog, "btnOK")->isEnabled();
       PressKey(dialog, Qt::Key_Escape);
     }});
-    window.ShowOn(app::SettingsTab::Settings);
+    window.ShowModal(app::SettingsTab::Settings);
     QVERIFY(driver.Finished());
     QCOMPARE(tab, 0);
     QCOMPARE(unchecked, QStringList{"cbEnableWorkDomainCheck"});
@@ -99,7 +99,7 @@ class SettingsWindowTest : public QObject {
   // 1 -> 3 threads and "OK": live results off and disabled, both stored, 3 workers next time.
   void okStoresThreadsWithLiveResultsOff() {
     QVERIFY(setting_->Load());
-    gui::SettingsWindow window(*setting_);
+    gui::SettingsDialog window(*setting_);
     bool liveOn = true, liveEnabled = true, okBefore = true, okAfter = false;
     DialogDriver driver({[&](QDialog* dialog) {
       okBefore = Child<QPushButton>(dialog, "btnOK")->isEnabled();
@@ -109,7 +109,7 @@ class SettingsWindowTest : public QObject {
       okAfter = Child<QPushButton>(dialog, "btnOK")->isEnabled();
       Child<QPushButton>(dialog, "btnOK")->click();
     }});
-    window.ShowOn(app::SettingsTab::Advanced);
+    window.ShowModal(app::SettingsTab::Advanced);
     QVERIFY(driver.Finished());
     QVERIFY(!okBefore && okAfter);
     QVERIFY(!liveOn && !liveEnabled);
@@ -122,7 +122,7 @@ class SettingsWindowTest : public QObject {
   // From 6 threads on the warning shows; back at 1 live results come back on.
   void threadWarningFollowsTheCount() {
     QVERIFY(setting_->Load());
-    gui::SettingsWindow window(*setting_);
+    gui::SettingsDialog window(*setting_);
     QString at8, at5;
     bool liveBackOn = false;
     DialogDriver driver({[&](QDialog* dialog) {
@@ -137,7 +137,7 @@ class SettingsWindowTest : public QObject {
                    Child<QCheckBox>(dialog, "cbLiveResults")->isEnabled();
       PressKey(dialog, Qt::Key_Escape);
     }});
-    window.ShowOn(app::SettingsTab::Advanced);
+    window.ShowModal(app::SettingsTab::Advanced);
     QVERIFY(driver.Finished());
     QCOMPARE(at8, QString("Having over 5. active threads can cause performance issue, Live results disabled."));
     QCOMPARE(at5, QString());
@@ -156,7 +156,7 @@ class SettingsWindowTest : public QObject {
     registry_->Put(kSettingsKey, "MultiThreads", "2");
     registry_->Put(kSettingsKey, "AlwaysPing", "1");
     QVERIFY(setting_->Load());
-    gui::SettingsWindow window(*setting_);
+    gui::SettingsDialog window(*setting_);
     DialogDriver driver({[&](QDialog* dialog) {
       Type(Child<QSpinBox>(dialog, "seMultiThreads"), 7);
       Child<QCheckBox>(dialog, "cbAlwaysPing")->click();
@@ -166,7 +166,7 @@ class SettingsWindowTest : public QObject {
       else
         PressKey(dialog, Qt::Key_Escape);
     }});
-    window.ShowOn(app::SettingsTab::Settings);
+    window.ShowModal(app::SettingsTab::Settings);
     QVERIFY(driver.Finished());
     QCOMPARE(registry_->GetText(kSettingsKey, "MultiThreads"), std::string("2"));
     QCOMPARE(registry_->GetText(kSettingsKey, "AutoScannerHKLM"), std::string());
@@ -182,14 +182,14 @@ class SettingsWindowTest : public QObject {
       shownThreads = Child<QSpinBox>(dialog, "seMultiThreads")->value();
       PressKey(dialog, Qt::Key_Escape);
     }});
-    window.ShowOn(app::SettingsTab::Settings);
+    window.ShowModal(app::SettingsTab::Settings);
     QCOMPARE(shownThreads, cancel ? 2 : 7);
   }
 
   // The start-up file: typed between quotes or chosen in the open dialog, stored bare.
   void startUpFileWithoutQuotes() {
     QVERIFY(setting_->Load());
-    gui::SettingsWindow window(*setting_);
+    gui::SettingsDialog window(*setting_);
     QTemporaryDir dir;
     const QString chosen = dir.filePath("Office.nml");
     QFile(chosen).open(QIODevice::WriteOnly);
@@ -209,10 +209,10 @@ class SettingsWindowTest : public QObject {
                            qobject_cast<QFileDialog*>(files)->selectFile(chosen);
                            files->accept();
                          }});
-    window.ShowOn(app::SettingsTab::Settings);
+    window.ShowModal(app::SettingsTab::Settings);
     QCOMPARE(typedShows, QString("C:\\Lists\\Net.nml"));
     QCOMPARE(registry_->GetText(kSettingsKey, "EnumFileToLoad"), std::string("C:\\Lists\\Net.nml"));
-    window.ShowOn(app::SettingsTab::Settings);
+    window.ShowModal(app::SettingsTab::Settings);
     QVERIFY(driver.Finished());
     QCOMPARE(filter, QString("Network Machine List (*.nml)"));
     QCOMPARE(QString::fromStdString(registry_->GetText(kSettingsKey, "EnumFileToLoad")), chosen);
@@ -222,12 +222,12 @@ class SettingsWindowTest : public QObject {
   // longest delay typed below the shortest takes the shortest down with it.
   void startDelayIsStored() {
     QVERIFY(setting_->Load());
-    gui::SettingsWindow window(*setting_);
+    gui::SettingsDialog window(*setting_);
     DialogDriver driver({[&](QDialog* dialog) {
       Type(Child<QSpinBox>(dialog, "seScanStartDelayMax"), 0);
       Child<QPushButton>(dialog, "btnOK")->click();
     }});
-    window.ShowOn(app::SettingsTab::Advanced);
+    window.ShowModal(app::SettingsTab::Advanced);
     QVERIFY(driver.Finished());
     QCOMPARE(registry_->GetText(kSettingsKey, "ScanStartDelayMin"), std::string("0"));
     QCOMPARE(registry_->GetText(kSettingsKey, "ScanStartDelayMax"), std::string("0"));
@@ -237,7 +237,7 @@ class SettingsWindowTest : public QObject {
   // again, which means the bundled demo lab.
   void labFolderChosenByItsDescription() {
     QVERIFY(setting_->Load());
-    gui::SettingsWindow window(*setting_);
+    gui::SettingsDialog window(*setting_);
     QTemporaryDir lab;
     QFile(lab.filePath("lab.json")).open(QIODevice::WriteOnly);
     QString filter, shown, placeholder;
@@ -256,11 +256,11 @@ class SettingsWindowTest : public QObject {
                            placeholder = Child<QLineEdit>(dialog, "edLabFolder")->placeholderText();
                            Child<QPushButton>(dialog, "btnOK")->click();
                          }});
-    window.ShowOn(app::SettingsTab::Network);
+    window.ShowModal(app::SettingsTab::Network);
     QCOMPARE(filter, QString("Lab description (lab.json)"));
     QCOMPARE(shown, lab.path());
     QCOMPARE(QString::fromStdString(registry_->GetText(kSettingsKey, "LabFolder")), lab.path());
-    window.ShowOn(app::SettingsTab::Network);
+    window.ShowModal(app::SettingsTab::Network);
     QVERIFY(driver.Finished());
     QCOMPARE(placeholder, QString("the bundled demo lab"));
     QCOMPARE(registry_->GetText(kSettingsKey, "LabFolder"), std::string());
@@ -273,9 +273,9 @@ class SettingsWindowTest : public QObject {
     QTemporaryDir dir;
     queue::AltCredentialKey key(dir.filePath("user.key").toStdString());
     queue::UserKeySecretProtector protector(key);
-    app::MachineSetting setting(*registry_, *dialogs_, &protector);
+    app::SettingsEditor setting(*registry_, *dialogs_, &protector);
     QVERIFY(setting.Load());
-    gui::SettingsWindow window(setting);
+    gui::SettingsDialog window(setting);
     bool labBoxBefore = false, smbBoxBefore = true, labBoxAfter = true, smbBoxAfter = false;
     QString problem, fixed, note;
     QStringList unnamed;
@@ -308,7 +308,7 @@ class SettingsWindowTest : public QObject {
       note = Child<QLabel>(dialog, "lblNetworkNote")->text();
       Child<QPushButton>(dialog, "btnOK")->click();
     }});
-    window.ShowOn(app::SettingsTab::Network);
+    window.ShowModal(app::SettingsTab::Network);
     QVERIFY(driver.Finished());
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
     QVERIFY(labBoxBefore && !smbBoxBefore && !labBoxAfter && smbBoxAfter);
@@ -322,7 +322,7 @@ class SettingsWindowTest : public QObject {
     QVERIFY(!stored.empty());
     QVERIFY(stored.find("S3cret") == std::string::npos);
 
-    app::MachineSetting next(*registry_, *dialogs_, &protector);
+    app::SettingsEditor next(*registry_, *dialogs_, &protector);
     QVERIFY(next.Load());
     QVERIFY(next.SmbNetwork());
     QCOMPARE(next.Values().SmbPassword, std::string("S3cret pass"));
@@ -333,7 +333,7 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(app::SmbNetworkStatusText(choice, *list),
              std::string("Real Windows network (SMB) as CORP\\auditor: 1 machine, 1 address range"));
     // Without the user's key the sealed password is not taken.
-    app::MachineSetting unsealed(*registry_, *dialogs_);
+    app::SettingsEditor unsealed(*registry_, *dialogs_);
     QVERIFY(unsealed.Load());
     QCOMPARE(unsealed.Values().SmbPassword, std::string());
   }
@@ -341,7 +341,7 @@ class SettingsWindowTest : public QObject {
   // A registry that refuses the write: the error dialog shows and the window closes.
   void failedWriteIsShown() {
     QVERIFY(setting_->Load());
-    gui::SettingsWindow window(*setting_);
+    gui::SettingsDialog window(*setting_);
     registry_->Fail(testsupport::FaultInjectingRegistry::Call::kSet, 5);
     QString caption, message;
     DialogDriver driver({[&](QDialog* dialog) {
@@ -353,7 +353,7 @@ class SettingsWindowTest : public QObject {
                            message = Child<QLabel>(error, "lblMessage")->text();
                            PressKey(error, Qt::Key_Return);
                          }});
-    window.ShowOn(app::SettingsTab::Advanced);
+    window.ShowModal(app::SettingsTab::Advanced);
     QVERIFY(driver.Finished());
     QVERIFY(!window.isVisible());
     QCOMPARE(caption, QString("Error Writing To Registry"));
@@ -369,9 +369,9 @@ class SettingsWindowTest : public QObject {
     queue::UserKeySecretProtector protector(key);
     registry_->Put(kLiveUpdateKey, "ProxyServer", "proxy.corp");
     registry_->Put(kLiveUpdateKey, "ProxyAccessType", "atUseProxy");
-    app::MachineLiveUpdateSettings settings(*registry_, *dialogs_, &protector);
+    app::LiveUpdateSettingsEditor settings(*registry_, *dialogs_, &protector);
     QVERIFY(settings.Load());
-    gui::LiveUpdateWindow window(settings);
+    gui::LiveUpdateSettingsDialog window(settings);
 
     QString serverAfterDefault, typeAfterDefault, portAfterDefault;
     bool passwordMasked = false;
@@ -415,8 +415,8 @@ class SettingsWindowTest : public QObject {
   std::unique_ptr<testsupport::MemoryUserRegistry> registry_;
   std::unique_ptr<base::DialogAnswers> answers_;
   std::unique_ptr<gui::QtDialogs> dialogs_;
-  std::unique_ptr<app::MachineSetting> setting_;
+  std::unique_ptr<app::SettingsEditor> setting_;
 };
 
-QTEST_MAIN(SettingsWindowTest)
-#include "SettingsWindowTest.moc"
+QTEST_MAIN(SettingsDialogTest)
+#include "SettingsDialogTest.moc"

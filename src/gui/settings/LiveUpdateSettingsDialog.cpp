@@ -1,4 +1,4 @@
-#include "gui/settings/LiveUpdateWindow.h"
+#include "gui/settings/LiveUpdateSettingsDialog.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,9 +19,9 @@ constexpr app::ProxyAccessType kAccessTypes[] = {app::ProxyAccessType::Preconfig
 
 }  // namespace
 
-LiveUpdateWindow::LiveUpdateWindow(app::MachineLiveUpdateSettings& settings, QWidget* parent)
+LiveUpdateSettingsDialog::LiveUpdateSettingsDialog(app::LiveUpdateSettingsEditor& settings, QWidget* parent)
     : QDialog(parent), settings_(settings) {
-  setObjectName(QStringLiteral("MachineLiveUpdateSettings"));
+  setObjectName(QStringLiteral("LiveUpdateSettingsEditor"));
   setWindowTitle(ToQString(app::kLiveUpdateCaption));
   setAccessibleName(windowTitle());
 
@@ -92,7 +92,7 @@ LiveUpdateWindow::LiveUpdateWindow(app::MachineLiveUpdateSettings& settings, QWi
   Refresh();
 }
 
-void LiveUpdateWindow::Refresh() {
+void LiveUpdateSettingsDialog::Refresh() {
   const app::LiveUpdateSettings& values = settings_.Values();
   userName_->setText(ToQString(values.HttpUsername));
   password_->setText(ToQString(values.HttpPassword));
@@ -103,13 +103,13 @@ void LiveUpdateWindow::Refresh() {
   byPass_->setText(ToQString(values.ProxyByPass));
 }
 
-void LiveUpdateWindow::ShowModal() {
+void LiveUpdateSettingsDialog::ShowModal() {
   settings_.Show();
   Refresh();
   exec();
 }
 
-void LiveUpdateWindow::reject() {
+void LiveUpdateSettingsDialog::reject() {
   // Escape and the close box: closes without restoring.
   settings_.Close();
   QDialog::reject();

@@ -1,4 +1,4 @@
-#include "gui/library/ProductKeysLibraryWindow.h"
+#include "gui/library/ProductKeysLibraryDialog.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -14,7 +14,7 @@
 
 namespace gui {
 
-ProductKeysLibraryWindow::ProductKeysLibraryWindow(app::ProductKeysLibraryEditor& editor, QWidget* parent)
+ProductKeysLibraryDialog::ProductKeysLibraryDialog(app::ProductKeysLibraryEditor& editor, QWidget* parent)
     : QDialog(parent),
       editor_(editor),
       pages_{Page{scan::RuleTable::DigitalProductId}, Page{scan::RuleTable::CustomProductKey}} {
@@ -45,7 +45,7 @@ ProductKeysLibraryWindow::ProductKeysLibraryWindow(app::ProductKeysLibraryEditor
   resize(720, 440);
 }
 
-QWidget* ProductKeysLibraryWindow::MakePage(Page& page) {
+QWidget* ProductKeysLibraryDialog::MakePage(Page& page) {
   const app::RuleTableTexts& texts = app::RuleTableTextsOf(page.which);
   const bool dpid = page.which == scan::RuleTable::DigitalProductId;
   auto* widget = new QWidget;
@@ -100,7 +100,7 @@ QWidget* ProductKeysLibraryWindow::MakePage(Page& page) {
   return widget;
 }
 
-void ProductKeysLibraryWindow::RefreshStates() {
+void ProductKeysLibraryDialog::RefreshStates() {
   for (Page& page : pages_) {
     const bool any = editor_.HasRules(page.which);
     page.edit->setEnabled(any);
@@ -111,7 +111,7 @@ void ProductKeysLibraryWindow::RefreshStates() {
   }
 }
 
-void ProductKeysLibraryWindow::AddRule(Page& page) {
+void ProductKeysLibraryDialog::AddRule(Page& page) {
   app::ScanRuleEditor rule(editor_, page.which);
   ScanRuleDialog dialog(rule, this);
   const bool added = dialog.exec() == QDialog::Accepted;
@@ -120,7 +120,7 @@ void ProductKeysLibraryWindow::AddRule(Page& page) {
   RefreshStates();
 }
 
-void ProductKeysLibraryWindow::EditRule(Page& page) {
+void ProductKeysLibraryDialog::EditRule(Page& page) {
   const auto row = page.grid->CurrentRow();
   if (!row) return;
   const int at = page.grid->currentIndex().row();
@@ -132,7 +132,7 @@ void ProductKeysLibraryWindow::EditRule(Page& page) {
   RefreshStates();
 }
 
-void ProductKeysLibraryWindow::DeleteRule(Page& page) {
+void ProductKeysLibraryDialog::DeleteRule(Page& page) {
   const auto row = page.grid->CurrentRow();
   if (!row) return;
   const int at = page.grid->currentIndex().row();
@@ -142,13 +142,13 @@ void ProductKeysLibraryWindow::DeleteRule(Page& page) {
   RefreshStates();
 }
 
-void ProductKeysLibraryWindow::ClearRules(Page& page) {
+void ProductKeysLibraryDialog::ClearRules(Page& page) {
   editor_.ClearAll(page.which);
   page.grid->Model()->Sync();
   RefreshStates();
 }
 
-void ProductKeysLibraryWindow::ShowModal() {
+void ProductKeysLibraryDialog::ShowModal() {
   for (Page& page : pages_) {
     page.grid->Model()->Sync();  // closing saved the rules last time, taking in another program's
     if (!page.grid->currentIndex().isValid()) page.grid->SelectRow(0);

@@ -1,4 +1,4 @@
-#include "app/MachineSetting.h"
+#include "app/SettingsEditor.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -24,11 +24,16 @@ constexpr int kRegistryMessageLines = 3;
 
 std::string_view SettingsTabCaption(SettingsTab tab) {
   switch (tab) {
-    case SettingsTab::Settings: return "Settings";
-    case SettingsTab::Advanced: return "Advanced";
-    case SettingsTab::DigitalProductID: return "DigitalProductID";
-    case SettingsTab::KnownLicenseNames: return "Known License Names";
-    case SettingsTab::Network: return "Network";
+    case SettingsTab::Settings:
+      return "Settings";
+    case SettingsTab::Advanced:
+      return "Advanced";
+    case SettingsTab::DigitalProductID:
+      return "DigitalProductID";
+    case SettingsTab::KnownLicenseNames:
+      return "Known License Names";
+    case SettingsTab::Network:
+      return "Network";
   }
   return {};
 }
@@ -38,22 +43,22 @@ std::string StripEnclosingQuotes(std::string_view path) {
   return std::string(path);
 }
 
-MachineSetting::MachineSetting(platform::Registry& registry, base::Dialogs& dialogs, base::SecretProtector* protector)
+SettingsEditor::SettingsEditor(platform::Registry& registry, base::Dialogs& dialogs, base::SecretProtector* protector)
     : registry_(registry), dialogs_(dialogs), protector_(protector) {}
 
-void MachineSetting::SetOnResultTabsChanged(std::function<void(const ResultTabs&)> handler) {
+void SettingsEditor::SetOnResultTabsChanged(std::function<void(const ResultTabs&)> handler) {
   onResultTabsChanged_ = std::move(handler);
 }
 
-void MachineSetting::SetTabs(ResultTabs tabs) {
+void SettingsEditor::SetTabs(ResultTabs tabs) {
   if (tabs == tabs_) return;
   tabs_ = tabs;
   if (onResultTabsChanged_) onResultTabsChanged_(tabs_);
 }
 
-void MachineSetting::ApplyResultTabRule() { SetTabs(ResultTabsOf(values_)); }
+void SettingsEditor::ApplyResultTabRule() { SetTabs(ResultTabsOf(values_)); }
 
-void MachineSetting::CoupleLiveResults() {
+void SettingsEditor::CoupleLiveResults() {
   // Live results follow one worker; several workers report in the multi-tasking list.
   const bool single = values_.MultiThreads == 1;
   values_.LiveResults = single;
@@ -61,7 +66,7 @@ void MachineSetting::CoupleLiveResults() {
   SetTabs({single, !single});
 }
 
-bool MachineSetting::Load() {
+bool SettingsEditor::Load() {
   const bool settingsRead = ReadSettings(registry_, values_);
   const bool ok = ReadSmbPassword(registry_, protector_, values_.SmbPassword) && settingsRead;
   // Reading applies the two tab rules independently: a stored count above 1 with live
@@ -76,31 +81,31 @@ bool MachineSetting::Load() {
   return ok;
 }
 
-void MachineSetting::Show(SettingsTab tab) {
+void SettingsEditor::Show(SettingsTab tab) {
   remembered_ = values_;
   okEnabled_ = false;
   tab_ = tab;
   visible_ = true;
 }
 
-void MachineSetting::SetEnumFileToLoad(std::string_view path) {
+void SettingsEditor::SetEnumFileToLoad(std::string_view path) {
   values_.EnumFileToLoad = StripEnclosingQuotes(path);
   Changed();
 }
 
-void MachineSetting::BrowseEnumFileToLoad() {
+void SettingsEditor::BrowseEnumFileToLoad() {
   base::FileDialogOptions options(std::string(kEnumFileFilter), "nml");
   if (const auto path = dialogs_.OpenFile(options)) SetEnumFileToLoad(path->string());
 }
 
-void MachineSetting::SetCheck(bool Settings::* box, bool checked) {
+void SettingsEditor::SetCheck(bool Settings::*box, bool checked) {
   if (box == &Settings::LiveResults && !liveResultsEnabled_) return;  // a disabled box cannot be clicked
   values_.*box = checked;
   if (box == &Settings::LiveResults) ApplyResultTabRule();
   Changed();
 }
 
-void MachineSetting::SetMultiThreads(int count) {
+void SettingsEditor::SetMultiThreads(int count) {
   count = std::clamp(count, kMinMultiThreads, kMaxMultiThreads);
   const bool changed = count != values_.MultiThreads;
   values_.MultiThreads = count;
@@ -108,52 +113,53 @@ void MachineSetting::SetMultiThreads(int count) {
   Changed();
 }
 
-void MachineSetting::SetRegistryKey(std::string Settings::* edit, std::string_view key) {
+void SettingsEditor::SetRegistryKey(std::string Settings::*edit, std::string_view key) {
   values_.*edit = std::string(key);
   Changed();
 }
 
-void MachineSetting::SetScanStartDelay(int minMs, int maxMs) {
+void SettingsEditor::SetScanStartDelay(int minMs, int maxMs) {
   values_.ScanStartDelayMin = std::clamp(minMs, 0, kMaxScanStartDelayMs);
   values_.ScanStartDelayMax = std::clamp(maxMs, values_.ScanStartDelayMin, kMaxScanStartDelayMs);
   Changed();
 }
 
-void MachineSetting::SetLabFolder(std::string_view folder) {
+void SettingsEditor::SetLabFolder(std::string_view folder) {
   values_.LabFolder = StripEnclosingQuotes(folder);
   Changed();
 }
 
-void MachineSetting::BrowseLabFolder() {
+void SettingsEditor::BrowseLabFolder() {
   base::FileDialogOptions options(std::string(kLabFileFilter), "json");
   options.mustExist = true;
   if (const auto file = dialogs_.OpenFile(options)) SetLabFolder(file->parent_path().string());
 }
 
-void MachineSetting::SetSmbNetwork(bool smb) {
+void SettingsEditor::SetSmbNetwork(bool smb) {
   values_.Network = smb ? kNetworkSmb : kNetworkLab;
   Changed();
 }
 
-bool MachineSetting::SmbNetwork() const { return ChoosesSmbNetwork(values_); }
+bool SettingsEditor::SmbNetwork() const { return ChoosesSmbNetwork(values_); }
 
-void MachineSetting::SetSmbUser(std::string_view user) {
+void SettingsEditor::SetSmbUser(std::string_view user) {
   values_.SmbUser = std::string(user);
   Changed();
 }
 
-void MachineSetting::SetSmbPassword(std::string_view password) {
+void SettingsEditor::SetSmbPassword(std::string_view password) {
   values_.SmbPassword = std::string(password);
   Changed();
 }
 
-void MachineSetting::SetSmbMachines(std::string_view lines) {
+void SettingsEditor::SetSmbMachines(std::string_view lines) {
   values_.SmbMachines = StoredMachineList(lines);
   Changed();
 }
 
-bool MachineSetting::Ok() {
-  const bool written = WriteSettings(registry_, values_) && WriteSmbPassword(registry_, protector_, values_.SmbPassword);
+bool SettingsEditor::Ok() {
+  const bool written =
+      WriteSettings(registry_, values_) && WriteSmbPassword(registry_, protector_, values_.SmbPassword);
   if (written) {
     scanWorkerLimit_ = values_.MultiThreads;
   } else {
@@ -164,12 +170,12 @@ bool MachineSetting::Ok() {
   return written;
 }
 
-void MachineSetting::Cancel() {
+void SettingsEditor::Cancel() {
   // A restored control runs its change handler as a click would, in the order of the
   // fields: a restored thread count couples live results after their own restore.
   for (const SettingsField& field : kSettingsFields) {
     std::visit(
-        [this]<class T>(T Settings::* member) {
+        [this]<class T>(T Settings::*member) {
           if (values_.*member == remembered_.*member) return;
           values_.*member = remembered_.*member;
           if constexpr (std::is_same_v<T, bool>) {

@@ -1,12 +1,12 @@
 #pragma once
-// TMachineSetting: the settings window. It shows the settings app::MachineSetting holds
+// TMachineSetting: the settings window. It shows the settings app::SettingsEditor holds
 // and forwards every change to it; the coupling of live results and thread count, the
 // thread warning, "OK", "Cancel" and Escape are decided there.
 #include <QDialog>
 #include <string>
 #include <vector>
 
-#include "app/MachineSetting.h"
+#include "app/SettingsEditor.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -20,14 +20,14 @@ class QTabWidget;
 
 namespace gui {
 
-class SettingsWindow : public QDialog {
+class SettingsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  SettingsWindow(app::MachineSetting& setting, QWidget* parent = nullptr);
+  SettingsDialog(app::SettingsEditor& setting, QWidget* parent = nullptr);
 
   // Shows the window modally on `tab`.
-  void ShowOn(app::SettingsTab tab);
+  void ShowModal(app::SettingsTab tab);
 
  protected:
   void reject() override;  // Escape and the close box
@@ -42,7 +42,7 @@ class SettingsWindow : public QDialog {
   // Puts the state of the settings into the controls.
   void Refresh();
 
-  app::MachineSetting& setting_;
+  app::SettingsEditor& setting_;
   QTabWidget* tabs_ = nullptr;
   QLineEdit* enumLoad_ = nullptr;
   std::vector<std::pair<bool app::Settings::*, QCheckBox*>> checks_;

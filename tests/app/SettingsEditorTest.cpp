@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/MachineSetting.h"
+#include "app/SettingsEditor.h"
 #include "app/UserPrefs.h"
 #include "base/ScriptedDialogs.h"
 #include "support/MemoryUserRegistry.h"
@@ -12,13 +12,12 @@ using app::Settings;
 using Call = testsupport::FaultInjectingRegistry::Call;
 
 constexpr const char* kKey = "Software\\Quorvane\\Settings";
-constexpr const char* kWarning =
-    "Having over 5. active threads can cause performance issue, Live results disabled.";
+constexpr const char* kWarning = "Having over 5. active threads can cause performance issue, Live results disabled.";
 
-struct MachineSettingFixture : ::testing::Test {
+struct SettingsEditorFixture : ::testing::Test {
   testsupport::MemoryUserRegistry reg;
   base::ScriptedDialogs dialogs;
-  app::MachineSetting window{reg, dialogs};
+  app::SettingsEditor window{reg, dialogs};
   std::vector<ResultTabs> tabChanges;
 
   void SetUp() override {
@@ -26,7 +25,7 @@ struct MachineSettingFixture : ::testing::Test {
   }
 };
 
-TEST_F(MachineSettingFixture, StartsWithTheDefaultsWithoutAKey) {
+TEST_F(SettingsEditorFixture, StartsWithTheDefaultsWithoutAKey) {
   ASSERT_TRUE(window.Load());
   EXPECT_EQ(window.Values(), Settings{});
   EXPECT_TRUE(window.LiveResultsEnabled());
@@ -36,7 +35,7 @@ TEST_F(MachineSettingFixture, StartsWithTheDefaultsWithoutAKey) {
   EXPECT_TRUE(dialogs.Shown().empty());
 }
 
-TEST_F(MachineSettingFixture, LoadAppliesTheTabRulesIndependently) {
+TEST_F(SettingsEditorFixture, LoadAppliesTheTabRulesIndependently) {
   struct Case {
     const char* threads;
     const char* live;
@@ -52,7 +51,7 @@ TEST_F(MachineSettingFixture, LoadAppliesTheTabRulesIndependently) {
     testsupport::MemoryUserRegistry r;
     r.Put(kKey, "MultiThreads", c.threads);
     r.Put(kKey, "LiveResults", c.live);
-    app::MachineSetting w(r, dialogs);
+    app::SettingsEditor w(r, dialogs);
     ASSERT_TRUE(w.Load());
     EXPECT_EQ(w.Tabs(), c.tabs) << c.threads << "/" << c.live;
     EXPECT_EQ(w.ThreadWarning().empty(), !c.warning) << c.threads;
@@ -60,7 +59,7 @@ TEST_F(MachineSettingFixture, LoadAppliesTheTabRulesIndependently) {
   }
 }
 
-TEST_F(MachineSettingFixture, ThreadCountCouplesLiveResults) {
+TEST_F(SettingsEditorFixture, ThreadCountCouplesLiveResults) {
   ASSERT_TRUE(window.Load());
   window.Show();
   EXPECT_FALSE(window.OkEnabled());
@@ -85,7 +84,7 @@ TEST_F(MachineSettingFixture, ThreadCountCouplesLiveResults) {
   EXPECT_EQ(tabChanges.size(), 3u);
 }
 
-TEST_F(MachineSettingFixture, OkStoresAndTakesOverTheWorkerLimit) {
+TEST_F(SettingsEditorFixture, OkStoresAndTakesOverTheWorkerLimit) {
   ASSERT_TRUE(window.Load());
   window.Show(app::SettingsTab::Advanced);
   EXPECT_EQ(window.CurrentTab(), app::SettingsTab::Advanced);
@@ -100,13 +99,13 @@ TEST_F(MachineSettingFixture, OkStoresAndTakesOverTheWorkerLimit) {
   EXPECT_EQ(reg.GetText(kKey, "LiveResults"), "0");
   EXPECT_EQ(reg.GetText(kKey, "EnumFileToLoad"), "C:\\Lists\\Office.nml");
 
-  app::MachineSetting restarted(reg, dialogs);
+  app::SettingsEditor restarted(reg, dialogs);
   ASSERT_TRUE(restarted.Load());
   EXPECT_EQ(restarted.Values().KnownNamesHKLM, "SOFTWARE\\Vendor");
   EXPECT_EQ(restarted.ScanWorkerLimit(), 3);
 }
 
-TEST_F(MachineSettingFixture, CancelRestoresAndEscapeKeepsWithoutStoring) {
+TEST_F(SettingsEditorFixture, CancelRestoresAndEscapeKeepsWithoutStoring) {
   ASSERT_TRUE(window.Load());
   window.Show();
   window.SetCheck(&Settings::AlwaysPing, false);
@@ -123,12 +122,12 @@ TEST_F(MachineSettingFixture, CancelRestoresAndEscapeKeepsWithoutStoring) {
   EXPECT_EQ(window.Values().MultiThreads, 4);
   EXPECT_EQ(window.ScanWorkerLimit(), 1);
   EXPECT_FALSE(reg.KeyExists(kKey));
-  app::MachineSetting restarted(reg, dialogs);
+  app::SettingsEditor restarted(reg, dialogs);
   ASSERT_TRUE(restarted.Load());
   EXPECT_EQ(restarted.Values().MultiThreads, 1);
 }
 
-TEST_F(MachineSettingFixture, RegistryFailuresShowTheirMessages) {
+TEST_F(SettingsEditorFixture, RegistryFailuresShowTheirMessages) {
   reg.Fail(Call::kOpen, platform::kErrorAccessDenied);
   EXPECT_FALSE(window.Load());
   reg.Fail(Call::kOpen, 0);
@@ -148,11 +147,10 @@ TEST_F(MachineSettingFixture, RegistryFailuresShowTheirMessages) {
   EXPECT_EQ(shown[0].lines, 3);
   EXPECT_FALSE(shown[0].checkBox);
   EXPECT_EQ(shown[1].caption, "Error Writing To Registry");
-  EXPECT_EQ(shown[1].message,
-            "Error writing to Registry\rHKEY_CURRENT_USER\\Software\\Quorvane\\Settings\\\r");
+  EXPECT_EQ(shown[1].message, "Error writing to Registry\rHKEY_CURRENT_USER\\Software\\Quorvane\\Settings\\\r");
 }
 
-TEST_F(MachineSettingFixture, EnumFileDialog) {
+TEST_F(SettingsEditorFixture, EnumFileDialog) {
   dialogs.QueueFile(std::nullopt);
   dialogs.QueueFile(std::filesystem::path("/lists/Office.nml"));
   window.Show();

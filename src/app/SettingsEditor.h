@@ -34,10 +34,10 @@ std::string_view SettingsTabCaption(SettingsTab tab);
 // The path without the double quotes that enclose it, if any.
 std::string StripEnclosingQuotes(std::string_view path);
 
-class MachineSetting {
+class SettingsEditor {
  public:
   // `protector` seals the smb account's password; without one that password is never stored.
-  MachineSetting(platform::Registry& registry, base::Dialogs& dialogs, base::SecretProtector* protector = nullptr);
+  SettingsEditor(platform::Registry& registry, base::Dialogs& dialogs, base::SecretProtector* protector = nullptr);
 
   // Called when the result tabs change (the main window shows or hides them).
   void SetOnResultTabsChanged(std::function<void(const ResultTabs&)> handler);
@@ -67,11 +67,11 @@ class MachineSetting {
   // dialog changes nothing.
   void BrowseEnumFileToLoad();
   // A rule check box (EnableWorkDomainCheck ... StartRegistryService) or LiveResults.
-  void SetCheck(bool Settings::* box, bool checked);
+  void SetCheck(bool Settings::*box, bool checked);
   // The thread count, kept within 1..30; runs the coupling with live results.
   void SetMultiThreads(int count);
   // A scanner start key (AutoScannerHKLM ... KnownNamesHKCU).
-  void SetRegistryKey(std::string Settings::* edit, std::string_view key);
+  void SetRegistryKey(std::string Settings::*edit, std::string_view key);
   void SetScanStartDelay(int minMs, int maxMs);
   // The lab folder the program works on from its next start (empty: the bundled demo lab);
   // enclosing double quotes are removed.

@@ -1,4 +1,4 @@
-#include "app/AltCredentialsEditor.h"
+#include "app/AltCredentialListEditor.h"
 
 #include "base/AppTexts.h"
 #include "base/Dialogs.h"
@@ -28,19 +28,19 @@ void ShowFailedSave(base::Dialogs& dialogs, std::string_view reason) {
 
 }  // namespace
 
-AltCredentialsEditor::AltCredentialsEditor(queue::AltCredentialStore& store, base::Dialogs& dialogs)
+AltCredentialListEditor::AltCredentialListEditor(queue::AltCredentialStore& store, base::Dialogs& dialogs)
     : store_(store), dialogs_(dialogs) {}
 
-void AltCredentialsEditor::Load() { store_.Load(); }
+void AltCredentialListEditor::Load() { store_.Load(); }
 
-bool AltCredentialsEditor::DeleteItem(tables::Bookmark row) {
+bool AltCredentialListEditor::DeleteItem(tables::Bookmark row) {
   if (dialogs_.AskCustomYesNo(kDeleteItem, kDeleteTitle, base::CustomIcon::Confirmation, kMessageLines, true) !=
       base::CustomAnswer::Yes)
     return false;
   return store_.Table().Delete(row);
 }
 
-bool AltCredentialsEditor::ClearAll() {
+bool AltCredentialListEditor::ClearAll() {
   if (dialogs_.AskCustomYesNo(kClearAll, kDeleteTitle, base::CustomIcon::Confirmation, kMessageLines, true) !=
       base::CustomAnswer::Yes)
     return false;
@@ -48,19 +48,19 @@ bool AltCredentialsEditor::ClearAll() {
   return true;
 }
 
-void AltCredentialsEditor::SetDescription(tables::Bookmark row, std::string_view description) {
+void AltCredentialListEditor::SetDescription(tables::Bookmark row, std::string_view description) {
   store_.Table().Update(row, {{queue::kAltDescriptionField, description}});
 }
 
-bool AltCredentialsEditor::Ok() {
+bool AltCredentialListEditor::Ok() {
   if (store_.SaveKeepingOtherChanges()) return true;
   ShowFailedSave(dialogs_, base::LastErrorText() + "\r");
   return false;
 }
 
-AltCredentialEditor::AltCredentialEditor(AltCredentialsEditor& list) : list_(list), editing_(false) {}
+AltCredentialEntryEditor::AltCredentialEntryEditor(AltCredentialListEditor& list) : list_(list), editing_(false) {}
 
-AltCredentialEditor::AltCredentialEditor(AltCredentialsEditor& list, tables::Bookmark row)
+AltCredentialEntryEditor::AltCredentialEntryEditor(AltCredentialListEditor& list, tables::Bookmark row)
     : list_(list), editing_(true), row_(row) {
   const tables::DataTable& table = list.Store().Table();
   const tables::Row current = table.RowByBookmark(row);
@@ -72,13 +72,13 @@ AltCredentialEditor::AltCredentialEditor(AltCredentialsEditor& list, tables::Boo
     initial_.password.clear();
 }
 
-std::string AltCredentialEditor::DomainAsTyped(std::string_view text) { return base::Utf8Upper(text); }
+std::string AltCredentialEntryEditor::DomainAsTyped(std::string_view text) { return base::Utf8Upper(text); }
 
-bool AltCredentialEditor::CanConfirm(const AltCredentialFields& fields) {
+bool AltCredentialEntryEditor::CanConfirm(const AltCredentialFields& fields) {
   return !fields.domain.empty() && !fields.userName.empty() && !fields.password.empty();
 }
 
-std::optional<AltCredentialField> AltCredentialEditor::Confirm(const AltCredentialFields& fields) {
+std::optional<AltCredentialField> AltCredentialEntryEditor::Confirm(const AltCredentialFields& fields) {
   base::Dialogs& dialogs = list_.Dialogs();
   if (!CanConfirm(fields)) {
     dialogs.ShowCustomMessage(kFillRequired, kFillRequiredTitle, base::CustomIcon::Error, kMessageLines, true);
@@ -104,9 +104,9 @@ std::optional<AltCredentialField> AltCredentialEditor::Confirm(const AltCredenti
   try {
     if (editing_) {
       storedOk = table.Update(row_, {{queue::kAltDomainField, fields.domain},
-                                      {queue::kAltUserNameField, fields.userName},
-                                      {queue::kAltPasswordField, stored},
-                                      {queue::kAltDescriptionField, fields.description}});
+                                     {queue::kAltUserNameField, fields.userName},
+                                     {queue::kAltPasswordField, stored},
+                                     {queue::kAltDescriptionField, fields.description}});
     } else {
       table.Append({{queue::kAltDomainField, fields.domain},
                     {queue::kAltUserNameField, fields.userName},

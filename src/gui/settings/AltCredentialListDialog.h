@@ -1,10 +1,10 @@
 #pragma once
 // "Alternate Credentials": the credential list with its grid (passwords masked, the
 // description edited in place), buttons and pop-up menu. "OK" writes the file, "Cancel"
-// and Escape only close. The commands are app::AltCredentialsEditor's.
+// and Escape only close. The commands are app::AltCredentialListEditor's.
 #include <QDialog>
 
-#include "app/AltCredentialsEditor.h"
+#include "app/AltCredentialListEditor.h"
 
 class QAction;
 class QPushButton;
@@ -13,11 +13,11 @@ namespace gui {
 
 class GridView;
 
-class AltCredentialsWindow : public QDialog {
+class AltCredentialListDialog : public QDialog {
   Q_OBJECT
 
  public:
-  AltCredentialsWindow(app::AltCredentialsEditor& editor, QWidget* parent = nullptr);
+  AltCredentialListDialog(app::AltCredentialListEditor& editor, QWidget* parent = nullptr);
 
   // Shows the window modally on the list's first row.
   void ShowModal();
@@ -32,7 +32,7 @@ class AltCredentialsWindow : public QDialog {
   void ClearAll();
   void RefreshStates();
 
-  app::AltCredentialsEditor& editor_;
+  app::AltCredentialListEditor& editor_;
   GridView* grid_;
   QPushButton* edit_;
   QPushButton* remove_;

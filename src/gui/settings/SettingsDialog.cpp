@@ -1,4 +1,4 @@
-#include "gui/settings/SettingsWindow.h"
+#include "gui/settings/SettingsDialog.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -54,8 +54,8 @@ void SetTextKeepingCursor(QLineEdit* edit, const QString& text) {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(app::MachineSetting& setting, QWidget* parent) : QDialog(parent), setting_(setting) {
-  setObjectName(QStringLiteral("MachineSetting"));
+SettingsDialog::SettingsDialog(app::SettingsEditor& setting, QWidget* parent) : QDialog(parent), setting_(setting) {
+  setObjectName(QStringLiteral("SettingsEditor"));
   setWindowTitle(ToQString(app::kSettingsCaption));
   setAccessibleName(windowTitle());
 
@@ -108,7 +108,7 @@ SettingsWindow::SettingsWindow(app::MachineSetting& setting, QWidget* parent) : 
   Refresh();
 }
 
-QWidget* SettingsWindow::MakeSettingsTab() {
+QWidget* SettingsDialog::MakeSettingsTab() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("tsSettings"));
 
@@ -156,7 +156,7 @@ QWidget* SettingsWindow::MakeSettingsTab() {
   return page;
 }
 
-QWidget* SettingsWindow::MakeAdvancedTab() {
+QWidget* SettingsDialog::MakeAdvancedTab() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("tsAdvanced"));
 
@@ -246,7 +246,7 @@ QWidget* SettingsWindow::MakeAdvancedTab() {
 
 // The network the program works on: a lab or real Windows machines over SMB, from the
 // program's next start.
-QWidget* SettingsWindow::MakeNetworkTab() {
+QWidget* SettingsDialog::MakeNetworkTab() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("tsNetwork"));
   labChoice_ = new QRadioButton(QStringLiteral("&Simulated network (lab)"), page);
@@ -359,7 +359,7 @@ QWidget* SettingsWindow::MakeNetworkTab() {
   return page;
 }
 
-QLineEdit* SettingsWindow::AddKeyEdit(std::string app::Settings::*field, const char* name) {
+QLineEdit* SettingsDialog::AddKeyEdit(std::string app::Settings::*field, const char* name) {
   auto* edit = new QLineEdit;
   edit->setObjectName(QString::fromLatin1(name));
   connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
@@ -370,7 +370,7 @@ QLineEdit* SettingsWindow::AddKeyEdit(std::string app::Settings::*field, const c
   return edit;
 }
 
-QWidget* SettingsWindow::MakeRegistryKeysTab(const char* group, std::string app::Settings::*hklm,
+QWidget* SettingsDialog::MakeRegistryKeysTab(const char* group, std::string app::Settings::*hklm,
                                              std::string app::Settings::*hkcu, const char* hklmName,
                                              const char* hkcuName) {
   auto* page = new QWidget;
@@ -388,7 +388,7 @@ QWidget* SettingsWindow::MakeRegistryKeysTab(const char* group, std::string app:
   return page;
 }
 
-void SettingsWindow::Refresh() {
+void SettingsDialog::Refresh() {
   refreshing_ = true;
   const app::Settings& values = setting_.Values();
   SetTextKeepingCursor(enumLoad_, ToQString(values.EnumFileToLoad));
@@ -416,14 +416,14 @@ void SettingsWindow::Refresh() {
   refreshing_ = false;
 }
 
-void SettingsWindow::ShowOn(app::SettingsTab tab) {
+void SettingsDialog::ShowModal(app::SettingsTab tab) {
   setting_.Show(tab);
   Refresh();
   tabs_->setCurrentIndex(static_cast<int>(tab));
   exec();
 }
 
-void SettingsWindow::reject() {
+void SettingsDialog::reject() {
   // Escape and the close box: what is shown stays in force, nothing is stored.
   setting_.Close();
   QDialog::reject();
