@@ -11,7 +11,8 @@ CommandStates CommandStatesFor(const CommandFacts& f) {
   const bool queueWalked = scanning || f.connectionCheck;
 
   CommandStates s;
-  s.processingCancel = f.scanWorkers > 0;
+  // The queue's pane stops the scan's workers and a list file at work.
+  s.processingCancel = f.scanWorkers > 0 || f.listCommandRuns;
   // The tree's pane stops its loader and its commands that work on a worker.
   s.enumCancel = treeBusy || f.treeCommandRuns;
   s.scanNow = s.scanNetwork = s.addComputers = s.productKeysDatabase = s.management = s.menus = idle;
@@ -25,6 +26,7 @@ CommandStates CommandStatesFor(const CommandFacts& f) {
   s.dropOntoQueue = f.tree.selectedCount > 0;
   s.failedMenu =
       tables::ListCommands::MenuStateFor(tables::kFailedComputersFiles, !f.failedListEmpty, f.failedSelectedRows);
+  s.resultsMenu = tables::ListCommands::MenuStateFor(tables::kStatusInformationFiles, true, 0);
   s.tree = discovery::TreeCommandStatesFor(f.tree);
 
   // The queue keeps the rows its walker was started over: nothing joins or leaves it.
@@ -42,6 +44,19 @@ CommandStates CommandStatesFor(const CommandFacts& f) {
     s.failedMenu.deleteSelected = s.failedMenu.clearAll = false;
     s.failedMenu.loadList = s.failedMenu.mergeList = false;
     s.tree.aiActionDelete = s.tree.aiClear = s.tree.aiActionRename = false;
+  }
+  // A tree command at work: the others that would wait on a machine or a file wait for it.
+  s.machineListFiles = !f.treeCommandRuns;
+  if (f.treeCommandRuns) {
+    s.tree.aiToolsCurrentloggedonUser = false;
+    s.tree.aiToolsAllMachinesToText = s.tree.aiToolsConnectedMachinesToText = false;
+  }
+  // A list file at work: the grids' lists wait for it (a second one, or a change that a
+  // load would undo), and no scan starts to write them meanwhile.
+  if (f.listCommandRuns) {
+    s.scanNow = s.reApply = false;
+    for (tables::ListMenuState* list : {&s.queueMenu.list, &s.failedMenu, &s.resultsMenu})
+      list->deleteSelected = list->clearAll = list->loadList = list->saveList = list->mergeList = false;
   }
   return s;
 }

@@ -16,6 +16,7 @@ struct CommandFacts {
   size_t scanWorkers = 0;        // scan workers in the running list
   bool connectionCheck = false;  // the connection check walks the queue
   bool treeCommandRuns = false;  // a machine tree command waits on a machine or a file on its worker
+  bool listCommandRuns = false;  // a grid's list file is read or written on its worker
   // The machine tree: its selection, tab and table; tree.loaderRuns is "tree busy".
   discovery::TreeFacts tree;
   // The machine queue (tbServiceInstall) and the failed computers, with their grids' selections.
@@ -36,6 +37,7 @@ struct CommandStates {
   bool addComputers = false;           // btnAddMachine
   bool productKeysDatabase = false;    // btnProductKeysDatabase
   bool menus = false;                  // "&File", "&Settings", "&Product Keys Database", "&Live Update", "&Help"
+  bool machineListFiles = false;       // the File menu's Open, Merge, Save and Save As Enumerate File
   // The "Machine Queue" tab.
   bool workArea = false;    // the queue grid and the three "Export Data" buttons
   bool failedList = false;  // the failed computers grid and its label
@@ -47,6 +49,7 @@ struct CommandStates {
   queue::QueueMenuState queueMenu;      // PopupMenuServiceInstall; its check items also in the button's drop-down
   bool dropOntoQueue = false;           // the queue grid takes machines dragged from the tree
   tables::ListMenuState failedMenu;     // PopupMenuFailedPC
+  tables::ListMenuState resultsMenu;    // the detailed results grid's menu
   // The machine tree's commands.
   discovery::TreeCommandStates tree;
   friend bool operator==(const CommandStates&, const CommandStates&) = default;

@@ -40,12 +40,6 @@ void WriteNamesFile(const std::filesystem::path& path, const std::vector<std::st
 
 }  // namespace
 
-bool MachineTreeTools::RefusedWhileBusy() {
-  if (!job_.Running()) return false;
-  dialogs_.ShowInformation(kTreeCommandRunning, kTreeCommandRunningTitle);
-  return true;
-}
-
 void MachineTreeTools::Run(std::string status, std::string_view errorTitle, std::function<void(JobControl&)> work,
                            std::function<void()> done) {
   BackgroundJob::Events events;
@@ -53,6 +47,7 @@ void MachineTreeTools::Run(std::string status, std::string_view errorTitle, std:
     if (events_.progress) events_.progress(status, percent);
   };
   events.ended = [this, errorTitle = std::string(errorTitle), done = std::move(done)](const JobEnd& end) {
+    saving_ = false;
     // No busy cursor over the message box that may follow.
     if (events_.ended) events_.ended();
     if (end.kind == JobEnd::Kind::Failed) dialogs_.ShowError(end.error, errorTitle);
@@ -63,7 +58,7 @@ void MachineTreeTools::Run(std::string status, std::string_view errorTitle, std:
 }
 
 bool MachineTreeTools::ShowCurrentUser(const std::string& machine) {
-  if (RefusedWhileBusy()) return false;
+  if (job_.Running()) return false;
   auto text = std::make_shared<std::optional<std::string>>();
   Run(
       base::Format(kAskingCurrentUser, machine.c_str()), base::kApplicationTitle,
@@ -77,19 +72,20 @@ bool MachineTreeTools::ShowCurrentUser(const std::string& machine) {
 }
 
 bool MachineTreeTools::WriteMachineNames(std::vector<std::string> names) {
-  if (RefusedWhileBusy()) return false;
+  if (job_.Running()) return false;
   base::FileDialogOptions options(kTextFilesFilter, kTextFilesExt);
   options.confirmOverwrite = true;
   const std::optional<std::filesystem::path> chosen = dialogs_.SaveFile(options);
   if (!chosen) return false;
   const std::filesystem::path path = base::WithDefaultExtension(*chosen, kTextFilesExt);
+  saving_ = true;
   Run(base::Format(kWritingMachineNames, path.string().c_str()), {},
       [path, names = std::move(names)](JobControl& job) { WriteNamesFile(path, names, job); }, {});
   return true;
 }
 
 bool MachineTreeTools::OpenMachineList(bool merge) {
-  if (frame_.IsBusy() || RefusedWhileBusy()) return false;
+  if (frame_.IsBusy() || job_.Running()) return false;
   const std::optional<std::filesystem::path> file = frame_.ListFileToLoad(std::nullopt);
   if (!file) return false;
   auto contents = std::make_shared<tables::TableFileContents>();
@@ -105,10 +101,11 @@ bool MachineTreeTools::OpenMachineList(bool merge) {
 }
 
 bool MachineTreeTools::SaveMachineList(bool saveAs) {
-  if (RefusedWhileBusy()) return false;
+  if (job_.Running()) return false;
   const std::optional<std::filesystem::path> file =
       frame_.ListFileToSave(saveAs ? std::nullopt : std::optional(frame_.FileName()));
   if (!file) return false;
+  saving_ = true;
   Run(base::Format(kSavingMachineList, file->string().c_str()), base::kApplicationTitle,
       [file = *file, fields = frame_.Table().Fields(), rows = frame_.Table().Rows()](JobControl& job) {
         tables::SaveTableFile(fields, rows, file, [&job](int percent) {

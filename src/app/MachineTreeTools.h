@@ -21,11 +21,6 @@ inline constexpr char kTextFilesFilter[] = "Text files (*.txt)|*.TXT";
 inline constexpr char kTextFilesExt[] = "txt";
 // Followed by the file's name, then the system's reason.
 inline constexpr char kCannotWrite[] = "Cannot write ";
-// A second command while one still works.
-inline constexpr char kTreeCommandRunning[] =
-    "The machine tree is still busy with the last command.\rWait for it to finish, or stop it, before starting "
-    "another.";
-inline constexpr char kTreeCommandRunningTitle[] = "Command Running";
 // What the window shows while a command works.
 inline constexpr char kAskingCurrentUser[] = "Asking %s for its current logged on user";
 inline constexpr char kWritingMachineNames[] = "Writing the machine names to %s";
@@ -48,11 +43,15 @@ class MachineTreeTools {
 
   void SetEvents(Events events) { events_ = std::move(events); }
   bool Busy() const { return job_.Running(); }
+  // A file of the user's being written (a names file, a machine list): closing the window
+  // waits for it.
+  bool Saving() const { return job_.Running() && saving_; }
   // The command ends without showing anything; a file being written stays as it was.
   void Stop() { job_.Stop(); }
 
-  // Each is false when it started nothing: refused while another command works (with
-  // kTreeCommandRunning shown), cancelled in its dialog, or nothing to do.
+  // Each is false when it started nothing: while another command works (the command
+  // states keep them disabled then, so this is only a guard), cancelled in its dialog, or
+  // nothing to do.
   // "Current logged on &User": the text is shown as information without a title.
   bool ShowCurrentUser(const std::string& machine);
   // "&Machine Names to Text": after the save dialog, the names one a line, whole or not at all.
@@ -63,7 +62,6 @@ class MachineTreeTools {
   bool SaveMachineList(bool saveAs);
 
  private:
-  bool RefusedWhileBusy();
   // `done` runs when the work ended without an error; an error is shown with `errorTitle`.
   void Run(std::string status, std::string_view errorTitle, std::function<void(JobControl&)> work,
            std::function<void()> done);
@@ -71,6 +69,7 @@ class MachineTreeTools {
   discovery::MachineTreeFrame& frame_;
   base::Dialogs& dialogs_;
   Events events_;
+  bool saving_ = false;
   BackgroundJob job_;  // last: its thread is joined before the rest goes
 };
 

@@ -59,14 +59,21 @@ bool ListCommands::LoadList() {
   const auto path = ChooseFile(false);
   if (!path) return false;
   try {
-    TableFileContents contents = ReadTableFile(*path, &table_.Fields());
-    DataTable::UpdateGuard updates(table_);
-    table_.Empty();
-    table_.AppendLoaded(std::move(contents.rows));
+    TakeLoaded(ReadTableFile(*path, &table_.Fields()), false, *path);
     return true;
   } catch (const std::exception& e) {
     ShowFileError(e);
     return false;
+  }
+}
+
+void ListCommands::TakeLoaded(TableFileContents contents, bool merge, const std::filesystem::path& file) {
+  DataTable::UpdateGuard updates(table_);
+  try {
+    if (!merge) table_.Empty();
+    table_.AppendLoaded(std::move(contents.rows));
+  } catch (const TableError& e) {
+    throw TableFileError(file, e.what());
   }
 }
 

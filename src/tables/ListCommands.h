@@ -14,6 +14,7 @@
 
 #include "base/Dialogs.h"
 #include "tables/DataTable.h"
+#include "tables/TableFile.h"
 
 namespace tables {
 
@@ -24,11 +25,11 @@ inline constexpr std::string_view kClearRecordsTitle = "Clear Records";
 
 // The files a list is kept in, as its file dialogs offer them.
 struct ListFileKind {
-  std::string_view filter;  // "Status Information|*.sif"
-  std::string_view ext;     // "sif": given to a name typed without extension
-  bool confirmOverwrite = false;  // the save dialog asks before replacing a file
-  bool confirmCreate = false;     // ... and before creating a new one
-  bool menuAlwaysEnabled = false; // every menu item enabled, whatever the list holds
+  std::string_view filter;         // "Status Information|*.sif"
+  std::string_view ext;            // "sif": given to a name typed without extension
+  bool confirmOverwrite = false;   // the save dialog asks before replacing a file
+  bool confirmCreate = false;      // ... and before creating a new one
+  bool menuAlwaysEnabled = false;  // every menu item enabled, whatever the list holds
 };
 
 inline constexpr ListFileKind kStatusInformationFiles{"Status Information|*.sif", "sif", false, false, true};
@@ -63,10 +64,18 @@ class ListCommands {
   bool MergeList();
 
   const ListFileKind& Files() const { return files_; }
+  DataTable& Table() { return table_; }
+
+  // The parts of Load, Save and Merge List for a caller that reads or writes the file
+  // elsewhere (on a worker): the file from the open or save dialog, with the list's
+  // extension given to a name typed without one (nullopt: cancelled)...
+  std::optional<std::filesystem::path> ChooseFile(bool save);
+  // ... and a whole file's rows, read from `file` for this table's fields, in place of the
+  // rows (Load List) or after them (Merge List). Throws TableFileError naming the file.
+  void TakeLoaded(TableFileContents contents, bool merge, const std::filesystem::path& file);
 
  private:
   base::FileDialogOptions DialogOptions(bool save) const;
-  std::optional<std::filesystem::path> ChooseFile(bool save);
   void ShowFileError(const std::exception& error);
 
   DataTable& table_;

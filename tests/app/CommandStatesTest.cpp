@@ -1,5 +1,6 @@
 // The enabled state of every command of the main window in each state of the program —
-// idle, scanning, a scan ending without workers, the tree loading, a connection check —
+// idle, scanning, a scan ending without workers, the tree loading, a connection check, a
+// machine tree command on its worker, a grid's list file read or written on its worker —
 // for each kind of tree selection and of queue and failed computers contents.
 #include <gtest/gtest.h>
 
@@ -83,6 +84,8 @@ const State kStates[] = {
     {"scan without workers", [](CommandFacts& f) { f.scanInProgress = true; }},
     {"tree busy", [](CommandFacts& f) { f.tree.loaderRuns = true; }},
     {"connection check", [](CommandFacts& f) { f.connectionCheck = true; }},
+    {"tree command", [](CommandFacts& f) { f.treeCommandRuns = true; }},
+    {"list file", [](CommandFacts& f) { f.listCommandRuns = true; }},
 };
 constexpr size_t kStateCount = std::size(kStates);
 
@@ -98,6 +101,9 @@ Getter QueueList(bool tables::ListMenuState::*m) {
 }
 Getter Failed(bool tables::ListMenuState::*m) {
   return [m](const CommandStates& s) { return s.failedMenu.*m; };
+}
+Getter Results(bool tables::ListMenuState::*m) {
+  return [m](const CommandStates& s) { return s.resultsMenu.*m; };
 }
 Getter Tree(bool discovery::TreeCommandStates::*m) {
   return [m](const CommandStates& s) { return s.tree.*m; };
@@ -121,7 +127,8 @@ constexpr char kTreeSelected[] = "pdmbrDMtExqu";
 struct Rule {
   std::string name;  // a tree command: "tree." and its action's name
   Getter command;
-  std::string expected[kStateCount];  // idle, scanning, scan without workers, tree busy, connection check
+  // idle, scanning, scan without workers, tree busy, connection check, tree command, list file
+  std::string expected[kStateCount];
 };
 
 const std::vector<Rule>& Rules() {
@@ -130,44 +137,72 @@ const std::vector<Rule>& Rules() {
   using L = tables::ListMenuState;
   using T = discovery::TreeCommandStates;
   static const std::vector<Rule> rules = {
-      {"ProcessingCancelStatusPane", Top(&S::processingCancel), {"", kAll, "", "", ""}},
-      {"EnumCancelStatusPane", Top(&S::enumCancel), {"", "", "", kAll, ""}},
-      {"Scan Now", Top(&S::scanNow), {kAll, "", "", "", ""}},
-      {"Scan Now offers the scanners", Top(&S::scanMenuShowsScanners), {kQueued, kQueued, kQueued, kQueued, kQueued}},
-      {"Scan Network", Top(&S::scanNetwork), {kAll, "", "", "", ""}},
-      {"Add Computer(s)", Top(&S::addComputers), {kAll, "", "", "", ""}},
-      {"Product Keys Database", Top(&S::productKeysDatabase), {kAll, "", "", "", ""}},
-      {"main menus", Top(&S::menus), {kAll, "", "", "", ""}},
-      {"Management", Top(&S::management), {kAll, "", "", "", ""}},
-      {"work area", Top(&S::workArea), {kAll, "", "", kAll, ""}},
-      {"failed computers grid", Top(&S::failedList), {kAll, "", "", kAll, ""}},
-      {"Re-Apply", Top(&S::reApply), {kQueued, "", "", "", ""}},
-      {"Check Connection Status", Top(&S::checkConnectionStatus), {kAll, "", "", kAll, ""}},
+      {"ProcessingCancelStatusPane", Top(&S::processingCancel), {"", kAll, "", "", "", "", kAll}},
+      {"EnumCancelStatusPane", Top(&S::enumCancel), {"", "", "", kAll, "", kAll, ""}},
+      {"Scan Now", Top(&S::scanNow), {kAll, "", "", "", "", kAll, ""}},
+      {"Scan Now offers the scanners",
+       Top(&S::scanMenuShowsScanners),
+       {kQueued, kQueued, kQueued, kQueued, kQueued, kQueued, kQueued}},
+      {"Scan Network", Top(&S::scanNetwork), {kAll, "", "", "", "", kAll, kAll}},
+      {"Add Computer(s)", Top(&S::addComputers), {kAll, "", "", "", "", kAll, kAll}},
+      {"Product Keys Database", Top(&S::productKeysDatabase), {kAll, "", "", "", "", kAll, kAll}},
+      {"main menus", Top(&S::menus), {kAll, "", "", "", "", kAll, kAll}},
+      {"Management", Top(&S::management), {kAll, "", "", "", "", kAll, kAll}},
+      {"work area", Top(&S::workArea), {kAll, "", "", kAll, "", kAll, kAll}},
+      {"failed computers grid", Top(&S::failedList), {kAll, "", "", kAll, "", kAll, kAll}},
+      {"Re-Apply", Top(&S::reApply), {kQueued, "", "", "", "", kQueued, ""}},
+      {"Check Connection Status", Top(&S::checkConnectionStatus), {kAll, "", "", kAll, "", kAll, kAll}},
       {"its drop-down offers the checks",
        Top(&S::checkMenuShowsCommands),
-       {kQueued, kQueued, kQueued, kQueued, kQueued}},
-      {"Stop", Top(&S::stopConnectionCheck), {"", "", "", "", kAll}},
-      {"queue: &Check Connection Status", QueueItem(&Q::checkConnectionStatus), {kQueued, "", "", kQueued, ""}},
-      {"queue: Delete Selected", QueueList(&L::deleteSelected), {kRowSelected, "", "", kRowSelected, ""}},
-      {"queue: Clear All", QueueList(&L::clearAll), {kQueued, "", "", kQueued, ""}},
-      {"queue: &Load List", QueueList(&L::loadList), {kAll, "", "", kAll, ""}},
-      {"queue: &Save List", QueueList(&L::saveList), {kQueued, kQueued, kQueued, kQueued, kQueued}},
-      {"queue: &Merge List", QueueList(&L::mergeList), {kAll, "", "", kAll, ""}},
-      {"queue: Add Computer(s) Manually", QueueItem(&Q::addComputers), {kAll, "", "", kAll, ""}},
-      {"queue: Add IP's Address Range", QueueItem(&Q::addIpRange), {kAll, "", "", kAll, ""}},
-      {"queue: drop from the tree", Top(&S::dropOntoQueue), {kTreeSelected, "", "", kTreeSelected, ""}},
-      {"failed: Delete Selected", Failed(&L::deleteSelected), {kRowSelected, "", "", kRowSelected, kRowSelected}},
-      {"failed: Clear All", Failed(&L::clearAll), {kQueued, "", "", kQueued, kQueued}},
-      {"failed: &Load List", Failed(&L::loadList), {kAll, "", "", kAll, kAll}},
-      {"failed: &Save List", Failed(&L::saveList), {kQueued, kQueued, kQueued, kQueued, kQueued}},
-      {"failed: &Merge List", Failed(&L::mergeList), {kAll, "", "", kAll, kAll}},
+       {kQueued, kQueued, kQueued, kQueued, kQueued, kQueued, kQueued}},
+      {"Stop", Top(&S::stopConnectionCheck), {"", "", "", "", kAll, "", ""}},
+      {"queue: &Check Connection Status",
+       QueueItem(&Q::checkConnectionStatus),
+       {kQueued, "", "", kQueued, "", kQueued, kQueued}},
+      {"queue: Delete Selected",
+       QueueList(&L::deleteSelected),
+       {kRowSelected, "", "", kRowSelected, "", kRowSelected, ""}},
+      {"queue: Clear All", QueueList(&L::clearAll), {kQueued, "", "", kQueued, "", kQueued, ""}},
+      {"queue: &Load List", QueueList(&L::loadList), {kAll, "", "", kAll, "", kAll, ""}},
+      {"queue: &Save List", QueueList(&L::saveList), {kQueued, kQueued, kQueued, kQueued, kQueued, kQueued, ""}},
+      {"queue: &Merge List", QueueList(&L::mergeList), {kAll, "", "", kAll, "", kAll, ""}},
+      {"queue: Add Computer(s) Manually", QueueItem(&Q::addComputers), {kAll, "", "", kAll, "", kAll, kAll}},
+      {"queue: Add IP's Address Range", QueueItem(&Q::addIpRange), {kAll, "", "", kAll, "", kAll, kAll}},
+      {"queue: drop from the tree",
+       Top(&S::dropOntoQueue),
+       {kTreeSelected, "", "", kTreeSelected, "", kTreeSelected, kTreeSelected}},
+      {"failed: Delete Selected",
+       Failed(&L::deleteSelected),
+       {kRowSelected, "", "", kRowSelected, kRowSelected, kRowSelected, ""}},
+      {"failed: Clear All", Failed(&L::clearAll), {kQueued, "", "", kQueued, kQueued, kQueued, ""}},
+      {"failed: &Load List", Failed(&L::loadList), {kAll, "", "", kAll, kAll, kAll, ""}},
+      {"failed: &Save List", Failed(&L::saveList), {kQueued, kQueued, kQueued, kQueued, kQueued, kQueued, ""}},
+      {"failed: &Merge List", Failed(&L::mergeList), {kAll, "", "", kAll, kAll, kAll, ""}},
       // The tree's commands that a scan or a check turns off; the others follow the tree's own rule.
       {"tree.aiAddActiveMachinesToQueue",
        Tree(&T::aiAddActiveMachinesToQueue),
-       {"pdmbDMtEqu", "", "", "pdmbDMtEqu", ""}},
-      {"tree.aiActionRename", Tree(&T::aiActionRename), {kTreeSelected, "", "", "", kTreeSelected}},
-      {"tree.aiActionDelete", Tree(&T::aiActionDelete), {"mbrMExqu", "", "", "", "mbrMExqu"}},
-      {"tree.aiClear", Tree(&T::aiClear), {"pdmbrDMxqu", "", "", "", "pdmbrDMxqu"}},
+       {"pdmbDMtEqu", "", "", "pdmbDMtEqu", "", "pdmbDMtEqu", "pdmbDMtEqu"}},
+      {"tree.aiActionRename",
+       Tree(&T::aiActionRename),
+       {kTreeSelected, "", "", "", kTreeSelected, kTreeSelected, kTreeSelected}},
+      {"tree.aiActionDelete", Tree(&T::aiActionDelete), {"mbrMExqu", "", "", "", "mbrMExqu", "mbrMExqu", "mbrMExqu"}},
+      {"tree.aiClear", Tree(&T::aiClear), {"pdmbrDMxqu", "", "", "", "pdmbrDMxqu", "pdmbrDMxqu", "pdmbrDMxqu"}},
+      {"File: the machine list files", Top(&S::machineListFiles), {kAll, kAll, kAll, kAll, kAll, "", kAll}},
+      {"results: Delete Selected", Results(&L::deleteSelected), {kAll, kAll, kAll, kAll, kAll, kAll, ""}},
+      {"results: Clear All", Results(&L::clearAll), {kAll, kAll, kAll, kAll, kAll, kAll, ""}},
+      {"results: &Load List", Results(&L::loadList), {kAll, kAll, kAll, kAll, kAll, kAll, ""}},
+      {"results: &Save List", Results(&L::saveList), {kAll, kAll, kAll, kAll, kAll, kAll, ""}},
+      {"results: &Merge List", Results(&L::mergeList), {kAll, kAll, kAll, kAll, kAll, kAll, ""}},
+      // A tree command at work: the tree's others that wait on a machine or a file wait for it.
+      {"tree.aiToolsCurrentloggedonUser",
+       Tree(&T::aiToolsCurrentloggedonUser),
+       {"mbtExqu", "mbtExqu", "mbtExqu", "mbtExqu", "mbtExqu", "", "mbtExqu"}},
+      {"tree.aiToolsAllMachinesToText",
+       Tree(&T::aiToolsAllMachinesToText),
+       {kTreeSelected, kTreeSelected, kTreeSelected, kTreeSelected, kTreeSelected, "", kTreeSelected}},
+      {"tree.aiToolsConnectedMachinesToText",
+       Tree(&T::aiToolsConnectedMachinesToText),
+       {kTreeSelected, kTreeSelected, kTreeSelected, kTreeSelected, kTreeSelected, "", kTreeSelected}},
   };
   return rules;
 }
@@ -179,18 +214,44 @@ TEST(CommandStates, EachCommandInEachStateOfTheProgram) {
           << rule.name << ", " << kStates[state].name;
 }
 
-// Such a command refuses a second one itself, and the rest of the program goes on.
-TEST(CommandStates, ATreeCommandAtWorkOnlyShowsTheTreesCancelPane) {
-  for (const State& state : kStates)
-    for (Variant variant : Variants()) {
-      state.apply(variant.facts);
-      const CommandStates without = app::CommandStatesFor(variant.facts);
-      variant.facts.treeCommandRuns = true;
-      CommandStates with = app::CommandStatesFor(variant.facts);
-      EXPECT_TRUE(with.enumCancel) << state.name << ", selection " << variant.letter;
-      with.enumCancel = without.enumCancel;
-      EXPECT_EQ(with, without) << state.name << ", selection " << variant.letter;
-    }
+// A tree command or a list file at work, beside whatever else runs, changes only the
+// commands the table names for it.
+TEST(CommandStates, ACommandAtWorkChangesOnlyWhatWaitsForIt) {
+  struct Worker {
+    const char* name;
+    bool CommandFacts::*fact;
+    std::function<void(CommandStates& with, const CommandStates& without)> ownChanges;
+  };
+  const Worker workers[] = {
+      {"tree command", &CommandFacts::treeCommandRuns,
+       [](CommandStates& with, const CommandStates& without) {
+         with.enumCancel = without.enumCancel;
+         with.machineListFiles = without.machineListFiles;
+         with.tree.aiToolsCurrentloggedonUser = without.tree.aiToolsCurrentloggedonUser;
+         with.tree.aiToolsAllMachinesToText = without.tree.aiToolsAllMachinesToText;
+         with.tree.aiToolsConnectedMachinesToText = without.tree.aiToolsConnectedMachinesToText;
+       }},
+      {"list file", &CommandFacts::listCommandRuns,
+       [](CommandStates& with, const CommandStates& without) {
+         with.processingCancel = without.processingCancel;
+         with.scanNow = without.scanNow;
+         with.reApply = without.reApply;
+         with.queueMenu.list = without.queueMenu.list;
+         with.failedMenu = without.failedMenu;
+         with.resultsMenu = without.resultsMenu;
+       }},
+  };
+  for (const Worker& worker : workers)
+    for (const State& state : kStates)
+      for (Variant variant : Variants()) {
+        state.apply(variant.facts);
+        variant.facts.*worker.fact = false;
+        const CommandStates without = app::CommandStatesFor(variant.facts);
+        variant.facts.*worker.fact = true;
+        CommandStates with = app::CommandStatesFor(variant.facts);
+        worker.ownChanges(with, without);
+        EXPECT_EQ(with, without) << worker.name << ", " << state.name << ", selection " << variant.letter;
+      }
 }
 
 TEST(CommandStates, OtherTreeCommandsFollowTheTreeRuleInEveryState) {

@@ -92,11 +92,13 @@ class MachineTreeToolsTest : public ::testing::Test {
   }
   ~MachineTreeToolsTest() override {
     gate->Open();  // a loader a test left waiting may end
-    EXPECT_TRUE(testsupport::PumpUntil(ui, [this] { return !frame.IsBusy() && !tools.Busy(); }, "all work to end"));
+    EXPECT_TRUE(testsupport::PumpUntil(
+        ui, [this] { return !frame.IsBusy() && !tools.Busy(); }, "all work to end"));
   }
 
   ::testing::AssertionResult RunToEnd() {
-    return testsupport::PumpUntil(ui, [this] { return !tools.Busy(); }, "the command's end");
+    return testsupport::PumpUntil(
+        ui, [this] { return !tools.Busy(); }, "the command's end");
   }
   std::vector<base::ShownDialog> Shown(base::DialogKind kind) const {
     std::vector<base::ShownDialog> out;
@@ -131,18 +133,14 @@ TEST_F(MachineTreeToolsTest, TheCurrentUserIsShownWhenItsEndArrivesAndAnotherCom
   ASSERT_TRUE(gate->WaitHeld());
   EXPECT_EQ(ui.PumpPending(), 0u);
 
-  // Whatever comes meanwhile is refused before it asks anything.
+  // Whatever comes meanwhile (the command states keep it disabled) is refused before it
+  // asks anything or shows a dialog.
   EXPECT_FALSE(tools.ShowCurrentUser("LAPTOP-07"));
   EXPECT_FALSE(tools.WriteMachineNames({"PC1"}));
   EXPECT_FALSE(tools.SaveMachineList(true));
-  EXPECT_TRUE(Shown(base::DialogKind::SaveFile).empty());
-  const auto refused = Shown(base::DialogKind::Information);
-  ASSERT_EQ(refused.size(), 3u);
-  for (const base::ShownDialog& shown : refused) {
-    EXPECT_EQ(shown.message, kTreeCommandRunning);
-    EXPECT_EQ(shown.caption, kTreeCommandRunningTitle);
-  }
-  dialogs.ClearShown();
+  EXPECT_FALSE(tools.OpenMachineList(false));
+  EXPECT_TRUE(dialogs.Shown().empty());
+  EXPECT_FALSE(tools.Saving());
 
   gate->Open();
   ASSERT_TRUE(RunToEnd());

@@ -274,6 +274,7 @@ class MainWindowTest : public QObject {
     const std::filesystem::path queueFile = program.data / "demo.mqd";
     program.dialogs.QueueFile(queueFile);
     program.window->QueuePage()->QueueMenu()->findChild<QAction*>("SaveList")->trigger();
+    QTRY_VERIFY(!program.controller->ListFiles().Busy());  // written on a worker
     QVERIFY(std::filesystem::exists(queueFile));
 
     int rowsWhileRunning = 0;
@@ -451,6 +452,7 @@ class MainWindowTest : public QObject {
     const std::filesystem::path file = program.data / "saved";
     program.dialogs.QueueFile(file);
     menu->findChild<QAction*>("SaveList")->trigger();
+    QTRY_VERIFY(!program.controller->ListFiles().Busy());  // written on a worker
     QVERIFY(std::filesystem::exists(program.data / "saved.mqd"));
     program.dialogs.QueueConfirm(true);
     menu->findChild<QAction*>("ClearAll")->trigger();
@@ -461,9 +463,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(grid->Model()->rowCount(), 0);
     program.dialogs.QueueFile(program.data / "saved.mqd");
     menu->findChild<QAction*>("LoadList")->trigger();
+    QTRY_COMPARE(grid->Model()->rowCount(), 1);
     program.dialogs.QueueFile(program.data / "saved.mqd");
     menu->findChild<QAction*>("MergeList")->trigger();
-    QCOMPARE(grid->Model()->rowCount(), 2);
+    QTRY_COMPARE(grid->Model()->rowCount(), 2);
     QTRY_COMPARE(program.Find<QLabel>("QueuedStatusPanel")->text(), QString("Queued: 2"));
     QTRY_VERIFY(program.Find<QLabel>("DropHint")->isHidden());
   }

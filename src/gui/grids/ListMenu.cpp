@@ -13,7 +13,8 @@ void ListMenuActions::Apply(const tables::ListMenuState& state) const {
   mergeList->setEnabled(state.mergeList);
 }
 
-ListMenuActions AddListCommands(QMenu* menu, tables::ListCommands& commands, GridView* grid, base::Dialogs& dialogs) {
+ListMenuActions AddListCommands(QMenu* menu, tables::ListCommands& commands, app::ListFileTools& files, GridView* grid,
+                                base::Dialogs& dialogs) {
   ListMenuActions actions;
   auto add = [&](const char* text, const char* name, auto command) {
     QAction* action = menu->addAction(QString::fromUtf8(text));
@@ -33,10 +34,13 @@ ListMenuActions AddListCommands(QMenu* menu, tables::ListCommands& commands, Gri
   });
   actions.clearAll = add("Clear All", "ClearAll", [](tables::ListCommands& list, GridView*) { list.ClearAll(); });
   menu->addSeparator();
-  actions.loadList = add("&Load List", "LoadList", [](tables::ListCommands& list, GridView*) { list.LoadList(); });
-  actions.saveList = add("&Save List", "SaveList", [](tables::ListCommands& list, GridView*) { list.SaveList(); });
+  actions.loadList =
+      add("&Load List", "LoadList", [&files](tables::ListCommands& list, GridView*) { files.Load(list, false); });
+  actions.saveList =
+      add("&Save List", "SaveList", [&files](tables::ListCommands& list, GridView*) { files.Save(list); });
   menu->addSeparator();
-  actions.mergeList = add("&Merge List", "MergeList", [](tables::ListCommands& list, GridView*) { list.MergeList(); });
+  actions.mergeList =
+      add("&Merge List", "MergeList", [&files](tables::ListCommands& list, GridView*) { files.Load(list, true); });
   return actions;
 }
 

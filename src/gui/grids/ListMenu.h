@@ -1,9 +1,11 @@
 #pragma once
 // The five list commands of a working grid as menu items — "Delete Selected", "Clear All",
 // "&Load List", "&Save List", "&Merge List" — forwarded to the core's ListCommands with the
-// grid's selection.
+// grid's selection; the three file commands go to ListFileTools, which reads or writes the
+// file on a worker.
 #include <QMenu>
 
+#include "app/ListFileTools.h"
 #include "base/Dialogs.h"
 #include "tables/ListCommands.h"
 
@@ -21,7 +23,9 @@ struct ListMenuActions {
   void Apply(const tables::ListMenuState& state) const;
 };
 
-// Adds the items to `menu`; after each command the grid catches up with its table.
-ListMenuActions AddListCommands(QMenu* menu, tables::ListCommands& commands, GridView* grid, base::Dialogs& dialogs);
+// Adds the items to `menu`; after each command the grid catches up with its table (the
+// files' owner tells when rows read were taken in).
+ListMenuActions AddListCommands(QMenu* menu, tables::ListCommands& commands, app::ListFileTools& files, GridView* grid,
+                                base::Dialogs& dialogs);
 
 }  // namespace gui

@@ -131,11 +131,17 @@ MachineTreePanel::MachineTreePanel(discovery::MachineTreeFrame& frame, base::Dia
           &MachineTreePanel::commandStatesWanted);
 
   app::MachineTreeTools::Events events;
-  events.started = [this](const std::string& status) { ShowBusy(ToQString(status) + QStringLiteral("...")); };
+  events.started = [this](const std::string& status) {
+    ShowBusy(ToQString(status) + QStringLiteral("..."));
+    emit commandStatesWanted();  // the commands that would wait for it are off meanwhile
+  };
   events.progress = [this](const std::string& status, int percent) {
     ShowBusy(ToQString(status) + QStringLiteral("... %1%").arg(percent));
   };
-  events.ended = [this] { EndBusy(); };
+  events.ended = [this] {
+    EndBusy();
+    emit commandEnded();
+  };
   events.treeChanged = [this] { emit treeChanged(); };
   tools_.SetEvents(std::move(events));
 }

@@ -77,6 +77,8 @@ class MachineTreePanel : public QWidget {
   void treeChanged();
   // The commands take their state now: the context menu opens, or the selection changed.
   void commandStatesWanted();
+  // A command that worked on the tools' worker has ended (before its result or error shows).
+  void commandEnded();
 
  private:
   ProviderDomainChoice Choice(bool fromCurrentNode) const;

@@ -187,7 +187,7 @@ void MachineQueuePage::BuildQueueMenu() {
   noComputers_ = checkConnectionMenu_->addAction(ToQString(queue::kNoComputersInQueue));
   noComputers_->setObjectName(QStringLiteral("mniNoComputersInQueue"));
 
-  queueActions_ = AddListCommands(queueMenu_, controller_.Queue().List(), queueGrid_, dialogs_);
+  queueActions_ = AddListCommands(queueMenu_, controller_.Queue().List(), controller_.ListFiles(), queueGrid_, dialogs_);
   queueMenu_->insertSeparator(queueActions_.deleteSelected);
   queueMenu_->addSeparator();
   addComputers_ = queueMenu_->addAction(QStringLiteral("Add Computer(s) Manually to Machine Queue"));
@@ -202,7 +202,7 @@ void MachineQueuePage::BuildQueueMenu() {
 
 void MachineQueuePage::BuildFailedMenu() {
   failedMenu_->setObjectName(QStringLiteral("PopupMenuFailedPC"));
-  failedActions_ = AddListCommands(failedMenu_, controller_.FailedList(), failedGrid_, dialogs_);
+  failedActions_ = AddListCommands(failedMenu_, controller_.FailedList(), controller_.ListFiles(), failedGrid_, dialogs_);
   connect(failedMenu_, &QMenu::aboutToShow, this, &MachineQueuePage::commandStatesWanted);
 }
 

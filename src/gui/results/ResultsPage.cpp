@@ -115,7 +115,7 @@ ResultsPage::ResultsPage(app::MainController& controller, base::Dialogs& dialogs
   tabs_->addTab(multi, QStringLiteral("Multi Tasking Results"));
 
   resultsMenu_->setObjectName(QStringLiteral("PopupMenuResultNormal"));
-  resultsActions_ = AddListCommands(resultsMenu_, controller.ResultsList(), grid_, dialogs);
+  resultsActions_ = AddListCommands(resultsMenu_, controller.ResultsList(), controller.ListFiles(), grid_, dialogs);
   connect(grid_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { resultsMenu_->popup(grid_->viewport()->mapToGlobal(at)); });
 

@@ -38,6 +38,7 @@ class ResultsPage : public QWidget {
   // The views are greyed while a scan runs; the grid stays usable.
   void SetGreyed(bool greyed);
   void ShowTab(scan::ResultTab tab);
+  void ApplyStates(const tables::ListMenuState& resultsMenu) { resultsActions_.Apply(resultsMenu); }
 
  private:
   QWidget* ListTab(QTreeView* list, QLabel* upper, QLabel* lower, QWidget* bottom);
