@@ -59,6 +59,7 @@ bool ListFileTools::Load(tables::ListCommands& list, bool merge) {
           list.TakeLoaded(std::move(*contents), merge, file);
         } catch (const std::exception& error) {
           dialogs_.ShowError(error.what(), base::kApplicationTitle);
+          return;
         }
         if (events_.tableChanged) events_.tableChanged();
       });
