@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "MainWindowProgram.h"
 #include "app/MainController.h"
 #include "app/WindowPlacement.h"
 #include "app/Workspace.h"
@@ -31,32 +32,9 @@ namespace {
 
 constexpr int kDeadlineMs = 30000;
 
-struct Program {
-  explicit Program(const std::filesystem::path& folder) {
-    base::AppPaths::SetApplicationFolder(folder);
-    app::Settings settings;
-    settings.ScanStartDelayMin = settings.ScanStartDelayMax = 0;
-    controller = workspace->MakeController(ui, dialogs, app::SettingsInForce::Of(settings));
-    tree = workspace->MakeMachineTree(ui, dialogs);
-    gui::MainWindowOptions options;
-    options.machineTree = tree.get();
-    window = std::make_unique<gui::MainWindow>(*controller, dialogs, ui, options);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTest::qWait(50);  // the start-up work after the window shows
-  }
-  ~Program() {
-    window.reset();
-    base::AppPaths::SetApplicationFolder({});
-  }
+struct Program : guitest::MainWindowProgram {
+  explicit Program(const std::filesystem::path& folder) : MainWindowProgram(testsupport::DemoLabWorkspace(), folder) {}
   QString MachinesText() const { return window->findChild<QLabel*>(QStringLiteral("EnumStatusPane"))->text(); }
-
-  std::unique_ptr<app::Workspace> workspace = testsupport::DemoLabWorkspace();
-  base::ScriptedDialogs dialogs;
-  gui::QtUiQueue ui;
-  std::unique_ptr<app::MainController> controller;
-  std::unique_ptr<discovery::MachineTreeFrame> tree;
-  std::unique_ptr<gui::MainWindow> window;
 };
 
 class MachineTreePanelTest : public QObject {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "MainWindowProgram.h"
 #include "app/MachineTreeTools.h"
 #include "app/MainController.h"
 #include "app/Workspace.h"
@@ -41,24 +42,17 @@ std::filesystem::path SlowDemoLab(const std::filesystem::path& folder) {
   return folder;
 }
 
-struct SlowProgram {
-  SlowProgram() {
-    base::AppPaths::SetApplicationFolder(folder.path());
-    app::Settings settings;
-    settings.ScanStartDelayMin = settings.ScanStartDelayMax = 0;
-    controller = workspace->MakeController(ui, dialogs, app::SettingsInForce::Of(settings));
-    tree = workspace->MakeMachineTree(ui, dialogs);
-    gui::MainWindowOptions options;
-    options.machineTree = tree.get();
-    window = std::make_unique<gui::MainWindow>(*controller, dialogs, ui, options);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTest::qWait(50);  // the start-up work after the window shows
-  }
-  ~SlowProgram() {
-    window.reset();
-    base::AppPaths::SetApplicationFolder({});
-  }
+// The folders come first, so they are there before the program and outlive it.
+struct SlowLabFolders {
+  testsupport::TempDir folder;
+  testsupport::TempDir labFolder;
+};
+
+struct SlowProgram : SlowLabFolders, guitest::MainWindowProgram {
+  SlowProgram()
+      : MainWindowProgram(
+            testsupport::OpenTestWorkspace(app::NetworkChoice::Lab({SlowDemoLab(labFolder.path() / "lab")})),
+            folder.path()) {}
   gui::MachineTreePanel* Panel() const { return window->TreePanel(); }
   QAction* Action(const char* name) const { return window->findChild<QAction*>(QString::fromUtf8(name)); }
   QString Status() const {
@@ -73,16 +67,6 @@ struct SlowProgram {
     Panel()->View()->SelectKeys({node});
     QVERIFY(Panel()->View()->Selected() == std::vector{node});
   }
-
-  testsupport::TempDir folder;
-  testsupport::TempDir labFolder;
-  std::unique_ptr<app::Workspace> workspace =
-      testsupport::OpenTestWorkspace(app::NetworkChoice::Lab({SlowDemoLab(labFolder.path() / "lab")}));
-  base::ScriptedDialogs dialogs;
-  gui::QtUiQueue ui;
-  std::unique_ptr<app::MainController> controller;
-  std::unique_ptr<discovery::MachineTreeFrame> tree;
-  std::unique_ptr<gui::MainWindow> window;
 };
 
 class MachineTreePanelToolsTest : public QObject {

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "MainWindowProgram.h"
 #include "app/MainController.h"
 #include "app/Workspace.h"
 #include "base/AppPaths.h"
@@ -33,26 +34,18 @@ namespace {
 
 constexpr int kDeadlineMs = 30000;
 
-struct Program {
-  Program() {
-    base::AppPaths::SetApplicationFolder(folder.path());
-    app::Settings settings;
-    settings.ScanStartDelayMin = settings.ScanStartDelayMax = 0;
-    controller = workspace->MakeController(ui, dialogs, app::SettingsInForce::Of(settings));
-    controller->ListFiles().SetReader(gate.Reader());
-    tree = workspace->MakeMachineTree(ui, dialogs);
-    gui::MainWindowOptions options;
-    options.machineTree = tree.get();
-    window = std::make_unique<gui::MainWindow>(*controller, dialogs, ui, options);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTest::qWait(50);  // the start-up work after the window shows
-  }
-  ~Program() {
-    gate.Open();
-    window.reset();
-    base::AppPaths::SetApplicationFolder({});
-  }
+// The folder and the gate come first, so they are there before the program and outlive it.
+struct GatedFolder {
+  testsupport::TempDir folder;
+  testsupport::GatedListReader gate;
+};
+
+struct Program : GatedFolder, guitest::MainWindowProgram {
+  Program()
+      : MainWindowProgram(testsupport::OpenTestWorkspace(app::NetworkChoice::Lab({testsupport::DemoLabDir()})),
+                          folder.path(),
+                          [this](app::MainController& made) { made.ListFiles().SetReader(gate.Reader()); }) {}
+  ~Program() { gate.Open(); }
   QAction* QueueItem(const char* name) const {
     return window->QueuePage()->QueueMenu()->findChild<QAction*>(QString::fromUtf8(name));
   }
@@ -69,16 +62,6 @@ struct Program {
     queue.Empty();
     return file;
   }
-
-  testsupport::TempDir folder;
-  std::unique_ptr<app::Workspace> workspace =
-      testsupport::OpenTestWorkspace(app::NetworkChoice::Lab({testsupport::DemoLabDir()}));
-  testsupport::GatedListReader gate;
-  base::ScriptedDialogs dialogs;
-  gui::QtUiQueue ui;
-  std::unique_ptr<app::MainController> controller;
-  std::unique_ptr<discovery::MachineTreeFrame> tree;
-  std::unique_ptr<gui::MainWindow> window;
 };
 
 class ListFilesThreads : public QObject {
