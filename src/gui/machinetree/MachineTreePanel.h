@@ -53,8 +53,6 @@ class MachineTreePanel : public QWidget {
   discovery::TreeFacts Facts(bool tabShowing) const;
   // Enables each command as the core's rule says.
   void ApplyStates(const discovery::TreeCommandStates& states);
-  // A node is selected now.
-  bool HasSelection() const { return !view_->Selected().empty(); }
 
   // The commands.
   void ScanWholeNetwork();
