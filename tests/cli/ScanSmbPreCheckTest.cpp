@@ -47,7 +47,7 @@ struct Case {
   const char* outcome;              // in the output of both
 };
 
-class ScanSmbPreCheckTest : public ::testing::TestWithParam<Case> {
+class ScanSmbPreCheckThreads : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
 #if !QUORVANE_HAVE_SMB
@@ -94,7 +94,7 @@ class ScanSmbPreCheckTest : public ::testing::TestWithParam<Case> {
   std::optional<std::string> savedConfigHome_;
 };
 
-TEST_P(ScanSmbPreCheckTest, GivesTheRowsOfTheSameCaseInALab) {
+TEST_P(ScanSmbPreCheckThreads, GivesTheRowsOfTheSameCaseInALab) {
   const Case& c = GetParam();
   SmbPeer peer(SmbPeer::Address(0), "VENDORPC", Registry(), "", c.peerGlobals);
   std::string problem;
@@ -111,7 +111,7 @@ TEST_P(ScanSmbPreCheckTest, GivesTheRowsOfTheSameCaseInALab) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Outcomes, ScanSmbPreCheckTest,
+    Outcomes, ScanSmbPreCheckThreads,
     ::testing::Values(
         Case{"EveryCheckPasses", "", SmbPeer::kAdmin, false, kPreChecks,
              R"("domain": "PEERNET", "domain_member": false, "services": { "RemoteRegistry": "running" })", "Successfull"},

@@ -202,7 +202,7 @@ ScanTables ScanEveryMachine(const platform::Network& network, bool checkAdmin) {
   return {SortedRows(controller.StatusQueue()), SortedRows(controller.FailedComputers())};
 }
 
-class ScanSmbTest : public ::testing::Test {
+class ScanSmbThreads : public ::testing::Test {
  protected:
   // The servers start once for every case; a case that stops one marks it for the next.
   static std::array<std::unique_ptr<SmbPeer>, kMachineCount> peers_;
@@ -279,7 +279,7 @@ class ScanSmbTest : public ::testing::Test {
   }
 
   static cli::Args Scan(const std::string& scanner, int threads, std::initializer_list<std::string> backend) {
-    // No pre-check but the scanners themselves (ScanSmbPreCheckTest has the pre-checks).
+    // No pre-check but the scanners themselves (ScanSmbPreCheckThreads has the pre-checks).
     cli::Args args{"scan",           "--start-delay",  "0",
                    "--threads",      std::to_string(threads), "--no-ping",
                    "--no-check-admin", "--no-check-rrs", "--no-start-rrs",
@@ -316,10 +316,10 @@ class ScanSmbTest : public ::testing::Test {
   std::optional<std::string> savedConfigHome_;
 };
 
-std::array<std::unique_ptr<SmbPeer>, kMachineCount> ScanSmbTest::peers_;
-std::array<bool, kMachineCount> ScanSmbTest::stopped_;
+std::array<std::unique_ptr<SmbPeer>, kMachineCount> ScanSmbThreads::peers_;
+std::array<bool, kMachineCount> ScanSmbThreads::stopped_;
 
-TEST_F(ScanSmbTest, EachScannerFindsTheRowsOfTheSameRegistriesInALabWithOneThreadOrTwo) {
+TEST_F(ScanSmbThreads, EachScannerFindsTheRowsOfTheSameRegistriesInALabWithOneThreadOrTwo) {
   const std::string lab = Lab();
   for (const std::string scanner : {"auto", "known", "library"}) {
     const auto inLab = RunCliWithInput(InLab(scanner, lab), "");
@@ -338,7 +338,7 @@ TEST_F(ScanSmbTest, EachScannerFindsTheRowsOfTheSameRegistriesInALabWithOneThrea
       << windows;
 }
 
-TEST_F(ScanSmbTest, EveryKeyAndValueOfTheLabMachinesIsServed) {
+TEST_F(ScanSmbThreads, EveryKeyAndValueOfTheLabMachinesIsServed) {
   // Samba adds keys of its own (printers, performance counters, Winlogon); every key of the
   // lab machine is there with the same values.
   const std::string lab = Lab();
@@ -366,7 +366,7 @@ TEST_F(ScanSmbTest, EveryKeyAndValueOfTheLabMachinesIsServed) {
   }
 }
 
-TEST_F(ScanSmbTest, AWrongPasswordFindsNothing) {
+TEST_F(ScanSmbThreads, AWrongPasswordFindsNothing) {
   // Without the administrator pre-check the scanner itself meets the refused connection:
   // each rule reports nothing found, and no value leaks in.
   const auto result = RunCliWithInput(OverSmb("known", 1, SmbPeer::kAdmin), "not-the-password\n");
@@ -378,7 +378,7 @@ TEST_F(ScanSmbTest, AWrongPasswordFindsNothing) {
 }
 
 #if QUORVANE_HAVE_SMB
-TEST_F(ScanSmbTest, ARefusedNonAdministratorGivesTheRowsOfALabThatDeniesAccess) {
+TEST_F(ScanSmbThreads, ARefusedNonAdministratorGivesTheRowsOfALabThatDeniesAccess) {
   std::vector<Fault> denied;
   for (const char* machine : kMachines) denied.push_back({machine, "denied"});
   const std::string lab = Lab(denied);
@@ -397,7 +397,7 @@ TEST_F(ScanSmbTest, ARefusedNonAdministratorGivesTheRowsOfALabThatDeniesAccess) 
   EXPECT_EQ(inLab.failed.size(), kMachineCount);
 }
 
-TEST_F(ScanSmbTest, AServerStoppedDuringTheScanGivesTheRowsOfALabWithTheSameFault) {
+TEST_F(ScanSmbThreads, AServerStoppedDuringTheScanGivesTheRowsOfALabWithTheSameFault) {
   // The second machine's server stops after some calls of its scan; the machine after it is
   // still scanned. Stopped before its first call (after the first machine's scan), its
   // administrator check fails as a lab's unreachable machine's does; stopped a few calls

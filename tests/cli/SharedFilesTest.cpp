@@ -26,7 +26,7 @@ void RaceTwoPrograms(Command command) {
   for (std::thread& t : programs) t.join();
 }
 
-TEST(SharedFiles, TwoProgramsAddingCredentialsAtOnceLoseNone) {
+TEST(SharedFilesThreads, TwoProgramsAddingCredentialsAtOnceLoseNone) {
   testsupport::TempDir data;
   RaceTwoPrograms([&](int program, int i) {
     const std::string domain = "D" + std::to_string(program) + "-" + std::to_string(i);
@@ -43,7 +43,7 @@ TEST(SharedFiles, TwoProgramsAddingCredentialsAtOnceLoseNone) {
     }
 }
 
-TEST(SharedFiles, TwoProgramsAddingRulesAtOnceLoseNone) {
+TEST(SharedFilesThreads, TwoProgramsAddingRulesAtOnceLoseNone) {
   testsupport::TempDir library;
   RaceTwoPrograms([&](int program, int i) {
     const std::string name = "R" + std::to_string(program) + "-" + std::to_string(i);

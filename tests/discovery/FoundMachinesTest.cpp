@@ -70,7 +70,7 @@ TEST_F(FoundMachinesTest, CurrentLoggedOnUserTextOrTheFallback) {
   EXPECT_EQ(CurrentLoggedOnUserText(context, "LAPTOP-07"), kCurrentUserUnavailable);
 }
 
-TEST(BackgroundWalkTest, OneWalkAtATimeStopsOnRequestAndReportsItsEnd) {
+TEST(BackgroundWalkThreads, OneWalkAtATimeStopsOnRequestAndReportsItsEnd) {
   base::PumpedUiQueue ui;
   platform::ManualClock clock;
   BackgroundWalk walk(ui, clock, kDialogThreadEndPause);

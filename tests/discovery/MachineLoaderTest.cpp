@@ -27,10 +27,10 @@ constexpr char kProvider[] = "Microsoft Windows Network";
 const std::vector<std::string> kListed{"ADMIN-WS", "DC01",     "SRV2003", "PRINTSRV",  "PC-XP01", "PC-VISTA", "PC-WIN7",
                                        "PC-WIN81", "PC-WIN10", "PC-WIN11", "LAPTOP-07", "HR-PC",   "KIOSK"};
 
-class MachineLoaderTest : public apptest::LogFixture {
+class MachineLoaderThreads : public apptest::LogFixture {
  protected:
-  explicit MachineLoaderTest(const std::filesystem::path& labDir = QUORVANE_DEMO_LAB_DIR,
-                             platform::Clock* labClock = nullptr)
+  explicit MachineLoaderThreads(const std::filesystem::path& labDir = QUORVANE_DEMO_LAB_DIR,
+                                platform::Clock* labClock = nullptr)
       : clock(std::chrono::system_clock::time_point{} + 20'000 * 24h),
         lab(platform::lab::LoadLab(labDir, labClock != nullptr ? *labClock : clock)),
         frame(ui, dialogs, MakeCollectorServices(lab.network), lab.network.netEnum, clock) {
@@ -60,7 +60,7 @@ class MachineLoaderTest : public apptest::LogFixture {
   std::vector<base::DateTime> fetchedShown;
 };
 
-TEST_F(MachineLoaderTest, WithEveryOptionOffTheNetworkIsRecordedWithoutContactingAnyMachine) {
+TEST_F(MachineLoaderThreads, WithEveryOptionOffTheNetworkIsRecordedWithoutContactingAnyMachine) {
   ASSERT_TRUE(frame.LoadNetwork(dc::kName));
   WaitForLoader();
   EXPECT_EQ(Machines(), kListed);
@@ -74,7 +74,7 @@ TEST_F(MachineLoaderTest, WithEveryOptionOffTheNetworkIsRecordedWithoutContactin
   EXPECT_EQ(LogText(), "");  // the Web Client provider's failure is not logged
 }
 
-TEST_F(MachineLoaderTest, UnreachableMachinesGetTheMarkAndFactsAreCollected) {
+TEST_F(MachineLoaderThreads, UnreachableMachinesGetTheMarkAndFactsAreCollected) {
   ASSERT_TRUE(frame.LoadNetwork(dc::kName | dc::kIPAddress | dc::kOSVersion | dc::kTimeOfDay | dc::kBIOSSerialNumber));
   WaitForLoader();
   for (const char* red : {"LAPTOP-07", "HR-PC", "KIOSK"}) {
@@ -95,7 +95,7 @@ TEST_F(MachineLoaderTest, UnreachableMachinesGetTheMarkAndFactsAreCollected) {
   EXPECT_FALSE(frame.Tree().Children(dc01.Int(mfNode)).empty());
 }
 
-TEST_F(MachineLoaderTest, ASecondStartWhileOneRunsIsRefused) {
+TEST_F(MachineLoaderThreads, ASecondStartWhileOneRunsIsRefused) {
   ASSERT_TRUE(frame.LoadNetwork(dc::kName | dc::kIPAddress));
   EXPECT_FALSE(frame.LoadDomain(kProvider, "CORP", dc::kName));
   EXPECT_FALSE(frame.LoadIPRange(kProvider, "CORP", "10.0.0.1", "10.0.0.9", {}, dc::kName));
@@ -106,7 +106,7 @@ TEST_F(MachineLoaderTest, ASecondStartWhileOneRunsIsRefused) {
   EXPECT_EQ(Machines(), kListed);  // the IP-range refusal did not empty the table
 }
 
-TEST_F(MachineLoaderTest, IpRangeEmptiesTheTableAndSkipsIgnoredAddresses) {
+TEST_F(MachineLoaderThreads, IpRangeEmptiesTheTableAndSkipsIgnoredAddresses) {
   AddMachineRecord(frame.Table(), dc::kName, {kProvider, "ELSEWHERE", "OLD"}, {}, {});
   ASSERT_TRUE(frame.LoadIPRange(kProvider, "CORP", "10.0.0.20", "10.0.0.32", {"10.0.0.22"}, dc::kName));
   WaitForLoader();
@@ -117,7 +117,7 @@ TEST_F(MachineLoaderTest, IpRangeEmptiesTheTableAndSkipsIgnoredAddresses) {
   EXPECT_TRUE(frame.Table().IsEmpty());  // an address that is no address ends the loader at once
 }
 
-TEST_F(MachineLoaderTest, DomainLoaderReAddsItsMachinesAndKeepsOnesNoLongerListed) {
+TEST_F(MachineLoaderThreads, DomainLoaderReAddsItsMachinesAndKeepsOnesNoLongerListed) {
   AddMachineRecord(frame.Table(), dc::kName, {kProvider, "CORP", "GONE"}, {}, {});
   const int32_t oldDc = AddMachineRecord(frame.Table(), dc::kName, {kProvider, "CORP", "DC01"}, {}, {});
   AddMachineRecord(frame.Table(), dc::kName, {kProvider, "WORKGROUP", "KIOSK"}, {}, {});
@@ -130,7 +130,7 @@ TEST_F(MachineLoaderTest, DomainLoaderReAddsItsMachinesAndKeepsOnesNoLongerListe
   EXPECT_EQ(frame.Table().RowCount(), 2u + 12u);
 }
 
-TEST_F(MachineLoaderTest, FetchAddsOnlyNewNamesAndReReadsAgedOnes) {
+TEST_F(MachineLoaderThreads, FetchAddsOnlyNewNamesAndReReadsAgedOnes) {
   const base::DateTime today = DayOf(frame.Now());
   MachineFacts old;
   const int32_t undated = AddMachineRecord(frame.Table(), dc::kName, {kProvider, "corp", "dc01"}, old, {});
@@ -164,7 +164,7 @@ TEST_F(MachineLoaderTest, FetchAddsOnlyNewNamesAndReReadsAgedOnes) {
   EXPECT_EQ(fetched[1].Id(), undated);
 }
 
-TEST_F(MachineLoaderTest, RefreshMachineUpdatesTheRecordAndReplacesItsNode) {
+TEST_F(MachineLoaderThreads, RefreshMachineUpdatesTheRecordAndReplacesItsNode) {
   AddMachineRecord(frame.Table(), kUncontactedMachineFlags, {kProvider, "CORP", "DC01"}, {}, {});
   AddMachineRecord(frame.Table(), kUncontactedMachineFlags, {kProvider, "CORP", "LAPTOP-07"}, {}, {});
   frame.BuildTree();
@@ -188,9 +188,9 @@ TEST(LoaderPercentTest, HalvesRoundToEven) {
 }
 
 // A lab whose registry calls take real time, so that a stop request meets a running loader.
-class SlowLabLoaderTest : public MachineLoaderTest {
+class SlowLabLoaderThreads : public MachineLoaderThreads {
  protected:
-  SlowLabLoaderTest() : MachineLoaderTest(SlowLab(), &platform::SystemClock()) {}
+  SlowLabLoaderThreads() : MachineLoaderThreads(SlowLab(), &platform::SystemClock()) {}
   static std::filesystem::path SlowLab() {
     static testsupport::TempDir dir;
     testsupport::WriteFile(dir.path() / "lab.json", R"({"latency_ms": 20, "machines": [
@@ -199,7 +199,7 @@ class SlowLabLoaderTest : public MachineLoaderTest {
   }
 };
 
-TEST_F(SlowLabLoaderTest, NormalCancelKeepsTheMachinesLoadedSoFar) {
+TEST_F(SlowLabLoaderThreads, NormalCancelKeepsTheMachinesLoadedSoFar) {
   frame.Events().progress = [this](int) { frame.CancelLoader(false); };
   ASSERT_TRUE(frame.LoadNetwork(dc::kName | dc::kIPAddress));
   WaitForLoader();
@@ -209,7 +209,7 @@ TEST_F(SlowLabLoaderTest, NormalCancelKeepsTheMachinesLoadedSoFar) {
   EXPECT_EQ(frame.Tree().Children(frame.Tree().FindLevelOne("CORP")).size(), loaded);
 }
 
-TEST_F(SlowLabLoaderTest, HardCancelEndsAtOnceAndTheAbandonedLoaderWritesNoMore) {
+TEST_F(SlowLabLoaderThreads, HardCancelEndsAtOnceAndTheAbandonedLoaderWritesNoMore) {
   frame.Events().progress = [this](int) { frame.CancelLoader(true); };
   ASSERT_TRUE(frame.LoadNetwork(dc::kName | dc::kIPAddress));
   WaitForLoader();

@@ -18,7 +18,7 @@ namespace {
 
 using testsupport::SmbPeer;
 
-TEST(SmbMachineFactsTest, TimeOfDayIsTheServersLocalTimeAndTransportsAreNotServedBySamba) {
+TEST(SmbMachineFactsThreads, TimeOfDayIsTheServersLocalTimeAndTransportsAreNotServedBySamba) {
   if (const std::string why = SmbPeer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
   SmbPeer peer(SmbPeer::Address(0), "PEER",
                "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane Test]\n\"A\"=\"b\"\n\n");
@@ -46,7 +46,7 @@ TEST(SmbMachineFactsTest, TimeOfDayIsTheServersLocalTimeAndTransportsAreNotServe
 
 #else
 
-TEST(SmbMachineFactsTest, Skipped) {
+TEST(SmbMachineFactsThreads, Skipped) {
   GTEST_SKIP() << "built without the smb backend (Samba's client libraries were not installed)";
 }
 

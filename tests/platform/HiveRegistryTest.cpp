@@ -146,7 +146,9 @@ TEST_F(HiveTest, RefusesFilesThatAreNotHivesAndHivesLibhivexRefuses) {
   }
 }
 
-TEST_F(HiveTest, ManyReadersAtOnce) {
+using HiveThreads = HiveTest;  // its cases start threads
+
+TEST_F(HiveThreads, ManyReadersAtOnce) {
   const auto hive = HiveRegistry::Open(Build(SampleTree()));
   const auto expected = testsupport::DumpTree(hive.Root());
   std::atomic<int> failures{0};

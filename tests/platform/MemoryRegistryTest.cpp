@@ -157,7 +157,7 @@ TEST(MemoryRegistry, MountedStoreAnswersAtItsPath) {
   EXPECT_EQ(machine.Mount("HKEY_LOCAL_MACHINE\\Loop", machine.Root()), kErrorInvalidParameter);
 }
 
-TEST(MemoryRegistry, ConcurrentReadersAndWriters) {
+TEST(MemoryRegistryThreads, ConcurrentReadersAndWriters) {
   MemoryRegistry store;
   RegKey base;
   ASSERT_EQ(CreateKey(store.Root(), "HKEY_LOCAL_MACHINE\\Software", base), kErrorSuccess);

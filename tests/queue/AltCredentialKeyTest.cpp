@@ -97,7 +97,9 @@ TEST_F(AltCredentialKeyTest, OpeningNeverMakesAKey) {
   EXPECT_EQ(testsupport::ReadFile(keyPath_), "short");  // never overwritten
 }
 
-TEST_F(AltCredentialKeyTest, ProgramsMakingTheKeyAtOnceShareOne) {
+using AltCredentialKeyThreads = AltCredentialKeyTest;  // its cases start threads
+
+TEST_F(AltCredentialKeyThreads, ProgramsMakingTheKeyAtOnceShareOne) {
   std::vector<std::optional<std::string>> sealed(4);
   {
     std::vector<std::jthread> threads;

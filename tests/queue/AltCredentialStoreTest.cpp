@@ -169,7 +169,9 @@ TEST_F(AltCredentialStoreTest, SealedPasswordOfAnotherUserIsNotOpened) {
   EXPECT_EQ(clear, "");
 }
 
-TEST_F(AltCredentialStoreTest, LookupsWhileTheListIsEdited) {
+using AltCredentialStoreThreads = AltCredentialStoreTest;  // its cases start threads
+
+TEST_F(AltCredentialStoreThreads, LookupsWhileTheListIsEdited) {
   auto store = MakeStore();
   Add(store, "CORP", "CORP\\auditor", "p");
   std::atomic<bool> done{false};

@@ -225,7 +225,7 @@ TEST(DataTable, ObserverMayReadAndChangeTheTableFromItsEvent) {
 
 // Many workers append at once while a reader takes snapshots: no row is lost, IDs are
 // unique, and every snapshot is a consistent prefix.
-TEST(DataTable, ConcurrentAppendsLoseNothingAndReadersSeeWholeRows) {
+TEST(DataTableThreads, ConcurrentAppendsLoseNothingAndReadersSeeWholeRows) {
   DataTable t(tables::StatusQueueLayout());
   constexpr int kThreads = 16, kPerThread = 2000;
   std::atomic<int> posted{0};

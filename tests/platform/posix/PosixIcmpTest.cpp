@@ -56,7 +56,7 @@ std::unique_ptr<PrivateNetwork> MakeNetwork(std::string& whyNot) {
   return network;
 }
 
-TEST(PosixIcmp, LoopbackRepliesFromManyThreadsAtOnce) {
+TEST(PosixIcmpThreads, LoopbackRepliesFromManyThreadsAtOnce) {
   PosixIcmp icmp;
   if (Ping(icmp, "127.0.0.1", 1000ms).opened == kErrorAccessDenied) {
     GTEST_SKIP() << "neither ping sockets (net.ipv4.ping_group_range) nor raw sockets are allowed";
@@ -92,12 +92,13 @@ TEST(PosixIcmp, HandlesAndDataAreChecked) {
   EXPECT_EQ(icmp.CloseHandle(handle), kErrorInvalidHandle);
 }
 
-class PosixIcmpKinds : public testing::TestWithParam<IcmpSocketKind> {};
+class PosixIcmpKindsThreads : public testing::TestWithParam<IcmpSocketKind> {};
 
-INSTANTIATE_TEST_SUITE_P(Sockets, PosixIcmpKinds, testing::Values(IcmpSocketKind::kDatagram, IcmpSocketKind::kRaw),
+INSTANTIATE_TEST_SUITE_P(Sockets, PosixIcmpKindsThreads,
+                         testing::Values(IcmpSocketKind::kDatagram, IcmpSocketKind::kRaw),
                          [](const testing::TestParamInfo<IcmpSocketKind>& kind) { return kind.param == IcmpSocketKind::kRaw ? "Raw" : "Datagram"; });
 
-TEST_P(PosixIcmpKinds, SilentHostTimesOutOnTime) {
+TEST_P(PosixIcmpKindsThreads, SilentHostTimesOutOnTime) {
   std::string whyNot;
   const auto network = MakeNetwork(whyNot);
   if (!network) GTEST_SKIP() << whyNot;
@@ -129,7 +130,7 @@ TEST_P(PosixIcmpKinds, SilentHostTimesOutOnTime) {
 
 // The test's namespace routes 10.253.0.0/16 through a second namespace acting as a router,
 // which answers with ICMP errors; addresses outside it have no route at all.
-TEST_P(PosixIcmpKinds, UnreachableHostsGiveTheirStatus) {
+TEST_P(PosixIcmpKindsThreads, UnreachableHostsGiveTheirStatus) {
   std::string whyNot;
   const auto client = MakeNetwork(whyNot);
   const auto router = client ? PrivateNetwork::Create(whyNot) : nullptr;

@@ -28,7 +28,7 @@ void RunIsolated(const std::function<void()>& work) {
   }
 }
 
-TEST(PosixResolver, LocalhostForwardAndReverse) {
+TEST(PosixResolverThreads, LocalhostForwardAndReverse) {
   RunIsolated([] {
     PosixResolver resolver;
     HostEntry entry;
@@ -47,7 +47,7 @@ TEST(PosixResolver, LocalhostForwardAndReverse) {
   });
 }
 
-TEST(PosixResolver, NamesThatCannotResolveAreUnknownHosts) {
+TEST(PosixResolverThreads, NamesThatCannotResolveAreUnknownHosts) {
   RunIsolated([] {
     PosixResolver resolver;
     HostEntry entry{"stale", {kLoopbackAddress}};
@@ -60,7 +60,7 @@ TEST(PosixResolver, NamesThatCannotResolveAreUnknownHosts) {
   });
 }
 
-TEST(PosixResolver, CleanupNeedsAStartup) {
+TEST(PosixResolverThreads, CleanupNeedsAStartup) {
   PosixResolver resolver;
   EXPECT_EQ(resolver.Cleanup(), kWsaNotInitialised);
   EXPECT_EQ(resolver.Startup(), kErrorSuccess);
@@ -113,7 +113,7 @@ class HangingNameService {
   std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
 };
 
-TEST(PosixResolver, HungLookupsDoNotPileUpThreads) {
+TEST(PosixResolverThreads, HungLookupsDoNotPileUpThreads) {
   HangingNameService service;
   PosixResolver resolver(service.Service(), 2);
   constexpr CallTimeout kShort{20};

@@ -33,7 +33,7 @@ constexpr const char* kPeerRegistry =
     "\"Name\"=\"Peer value\"\n"
     "\n";
 
-class SmbNetApiTest : public ::testing::Test {
+class SmbNetApiThreads : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const std::string why = SmbPeer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
@@ -61,7 +61,7 @@ class SmbNetApiTest : public ::testing::Test {
   std::optional<SmbPeer> peer_;
 };
 
-TEST_F(SmbNetApiTest, AConnectionsLoginServesTheMachinesLaterCallsUntilCancelled) {
+TEST_F(SmbNetApiThreads, AConnectionsLoginServesTheMachinesLaterCallsUntilCancelled) {
   auto smb = Network();
   auto& connections = *smb.network.connections;
   EXPECT_NE(RegistryAnswer(smb.network), platform::kErrorSuccess) << "an anonymous session reached the registry";
@@ -79,7 +79,7 @@ TEST_F(SmbNetApiTest, AConnectionsLoginServesTheMachinesLaterCallsUntilCancelled
   EXPECT_EQ(connections.CancelConnection("\\\\OTHER\\ADMIN$", false), platform::kErrorNotConnected);
 }
 
-TEST_F(SmbNetApiTest, OneAccountPerMachineAsWindowsKeepsIt) {
+TEST_F(SmbNetApiThreads, OneAccountPerMachineAsWindowsKeepsIt) {
   auto smb = Network();
   auto& connections = *smb.network.connections;
   ASSERT_EQ(connections.AddConnection("\\\\PEER", std::string("quser"), peer_->password(), 0, 10s),
@@ -105,7 +105,7 @@ TEST_F(SmbNetApiTest, OneAccountPerMachineAsWindowsKeepsIt) {
 
 // Two workers applying different credentials to one machine at the same instant: one
 // connection is made, the other worker is told of the conflict.
-TEST_F(SmbNetApiTest, TwoAccountsAddedAtOnceGetOneConnection) {
+TEST_F(SmbNetApiThreads, TwoAccountsAddedAtOnceGetOneConnection) {
   for (int round = 0; round < 3; ++round) {
     auto smb = Network();
     auto& connections = *smb.network.connections;
@@ -127,7 +127,7 @@ TEST_F(SmbNetApiTest, TwoAccountsAddedAtOnceGetOneConnection) {
   }
 }
 
-TEST_F(SmbNetApiTest, ASharesAnswerDependsOnTheMachinesLogin) {
+TEST_F(SmbNetApiThreads, ASharesAnswerDependsOnTheMachinesLogin) {
   struct Case {
     const char* account;  // the default account; "" anonymous
     const char* path;
@@ -152,7 +152,7 @@ TEST_F(SmbNetApiTest, ASharesAnswerDependsOnTheMachinesLogin) {
   EXPECT_EQ(smb.network.connections->ShareExists("\\\\PEER\\ADMIN$", 10s), platform::kErrorSuccess);
 }
 
-TEST_F(SmbNetApiTest, TimeOfDayIsTheServersClock) {
+TEST_F(SmbNetApiThreads, TimeOfDayIsTheServersClock) {
   auto smb = Network("quser");
   platform::TimeOfDayInfo tod;
   const auto before = std::time(nullptr);
@@ -173,7 +173,7 @@ TEST_F(SmbNetApiTest, TimeOfDayIsTheServersClock) {
   EXPECT_EQ(tod.weekday, static_cast<uint32_t>(utc.tm_wday));
 }
 
-TEST_F(SmbNetApiTest, GroupsOfTheMachinesAccounts) {
+TEST_F(SmbNetApiThreads, GroupsOfTheMachinesAccounts) {
   auto smb = Network("quser");
   auto& management = *smb.network.netManagement;
   std::vector<std::string> groups;
@@ -189,7 +189,7 @@ TEST_F(SmbNetApiTest, GroupsOfTheMachinesAccounts) {
   EXPECT_EQ(management.UserGetGroups("PEER", "ELSEWHERE\\qadmin", groups, 10s), platform::kNerrUserNotFound);
 }
 
-TEST_F(SmbNetApiTest, WhatAStandaloneSambaServerAnswersForTransportsAndDomainControllers) {
+TEST_F(SmbNetApiThreads, WhatAStandaloneSambaServerAnswersForTransportsAndDomainControllers) {
   auto smb = Network("quser");
   auto& management = *smb.network.netManagement;
   std::vector<platform::WkstaTransport> transports;
@@ -204,7 +204,7 @@ TEST_F(SmbNetApiTest, WhatAStandaloneSambaServerAnswersForTransportsAndDomainCon
   EXPECT_EQ(management.GetDCName("TESTHOST", "", dc, 10s), platform::kNerrDCNotFound);
 }
 
-TEST(SmbNetApiLimits, AMachineNobodyAnswersFor) {
+TEST(SmbNetApiLimitsThreads, AMachineNobodyAnswersFor) {
   if (const std::string why = SmbPeer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
   platform::smb::SmbOptions options;
   options.defaultLogin = {"", "someone", "secret"};
@@ -217,7 +217,7 @@ TEST(SmbNetApiLimits, AMachineNobodyAnswersFor) {
   EXPECT_EQ(smb.network.netManagement->RemoteTOD("GONE", tod, 5s), platform::kErrorBadNetPath);
 }
 
-TEST(SmbNetApiLimits, AServerThatNeverAnswersTimesOutOrIsStopped) {
+TEST(SmbNetApiLimitsThreads, AServerThatNeverAnswersTimesOutOrIsStopped) {
   if (const std::string why = SmbPeer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
   platform::smb::SmbOptions options;
   options.defaultLogin = {"", "someone", "secret"};
@@ -252,7 +252,7 @@ TEST(SmbNetApiLimits, AServerThatNeverAnswersTimesOutOrIsStopped) {
 
 #else
 
-TEST(SmbNetApiTest, Skipped) {
+TEST(SmbNetApiThreads, Skipped) {
   GTEST_SKIP() << "built without the smb backend (Samba's client libraries were not installed)";
 }
 

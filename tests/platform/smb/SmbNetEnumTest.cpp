@@ -76,7 +76,7 @@ NetResource Domain(const std::string& name) {
   return r;
 }
 
-class SmbNetEnumTest : public ::testing::Test {
+class SmbNetEnumThreads : public ::testing::Test {
  protected:
   platform::smb::SmbNetEnum Browser(const char* listText, std::function<void()> looked = {}) {
     const platform::NetworkList list = List(listText);
@@ -92,7 +92,7 @@ class SmbNetEnumTest : public ::testing::Test {
       std::make_shared<platform::smb::SmbSessions>(platform::smb::SmbOptions{});
 };
 
-TEST_F(SmbNetEnumTest, ListsTheProviderItsDomainsAndTheirMachinesThenTheNamedAddressesOfARange) {
+TEST_F(SmbNetEnumThreads, ListsTheProviderItsDomainsAndTheirMachinesThenTheNamedAddressesOfARange) {
   auto browser = Browser(
       "SALES\\PC-01\nOFFICE\\FILES=10.0.0.4\nSALES\\10.0.0.1-10.0.0.6\nsales\\pc-02\nEMPTY\\10.0.0.7-10.0.0.9");
   EXPECT_EQ(Listing(browser, nullptr), "Microsoft Windows Network/6 ");
@@ -121,7 +121,7 @@ TEST_F(SmbNetEnumTest, ListsTheProviderItsDomainsAndTheirMachinesThenTheNamedAdd
   EXPECT_EQ(browser.EnumResource(EnumHandle{}, 1, entries), platform::kErrorInvalidHandle);
 }
 
-TEST_F(SmbNetEnumTest, AStopRequestEndsARangesLookups) {
+TEST_F(SmbNetEnumThreads, AStopRequestEndsARangesLookups) {
   std::atomic<int> lookups = 0;
   std::atomic<bool> stopAtFourth = true;
   auto browser = Browser("A\\10.0.0.1-10.0.0.200", [&] {
@@ -136,7 +136,7 @@ TEST_F(SmbNetEnumTest, AStopRequestEndsARangesLookups) {
   EXPECT_EQ(lookups, 200);
 }
 
-TEST(SmbNetworkTest, ListedAddressesAnswerTheResolverAndWmiIsNotAvailable) {
+TEST(SmbNetworkThreads, ListedAddressesAnswerTheResolverAndWmiIsNotAvailable) {
   platform::smb::SmbOptions options;
   std::string problem;
   options.list = *platform::ParseNetworkList("PEERNET\\VENDORPC=127.0.0.9\nPEERNET\\OTHER", problem);

@@ -88,7 +88,7 @@ std::string Dump(Registry& registry, HKey key, const std::string& path) {
   return out;
 }
 
-class SmbRegistryTest : public ::testing::Test {
+class SmbRegistryThreads : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const std::string why = SmbPeer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
@@ -109,7 +109,7 @@ class SmbRegistryTest : public ::testing::Test {
   std::optional<SmbPeer> peer_;
 };
 
-TEST_F(SmbRegistryTest, ServesTheKeysAndValuesOfItsRegFile) {
+TEST_F(SmbRegistryThreads, ServesTheKeysAndValuesOfItsRegFile) {
   platform::MemoryRegistry store;
   platform::ApplyRegFile(platform::ParseRegFile(PeerRegistry(), "peer.reg"), store.Root());
   platform::StoreRegistry lab(store.Root(), "LAB");
@@ -138,7 +138,7 @@ TEST_F(SmbRegistryTest, ServesTheKeysAndValuesOfItsRegFile) {
   EXPECT_EQ(registry.CloseKey(root), 0u);
 }
 
-TEST_F(SmbRegistryTest, SessionsOfSeveralThreadsWalkSideBySide) {
+TEST_F(SmbRegistryThreads, SessionsOfSeveralThreadsWalkSideBySide) {
   // Each thread has a backend, and so a session, of its own: Samba is entered from all.
   auto first = Network(SmbPeer::kAdmin);
   HKey root, key;
@@ -161,7 +161,7 @@ TEST_F(SmbRegistryTest, SessionsOfSeveralThreadsWalkSideBySide) {
   for (auto& walk : walks) EXPECT_EQ(walk.get(), expected + expected + expected);
 }
 
-TEST_F(SmbRegistryTest, AnswersWindowsCodesForWhatFails) {
+TEST_F(SmbRegistryThreads, AnswersWindowsCodesForWhatFails) {
   const std::string noServer = SmbPeer::Address(1);
   const struct {
     const char* what;
@@ -184,7 +184,7 @@ TEST_F(SmbRegistryTest, AnswersWindowsCodesForWhatFails) {
   }
 }
 
-TEST_F(SmbRegistryTest, KeysGuardedForAdministratorsAreDeniedToOtherUsers) {
+TEST_F(SmbRegistryThreads, KeysGuardedForAdministratorsAreDeniedToOtherUsers) {
   for (const auto& [user, expected] : {std::pair{SmbPeer::kAdmin, 0u}, std::pair{SmbPeer::kUser, 5u}}) {
     SCOPED_TRACE(user);
     auto smb = Network(user);
@@ -197,7 +197,7 @@ TEST_F(SmbRegistryTest, KeysGuardedForAdministratorsAreDeniedToOtherUsers) {
   }
 }
 
-TEST_F(SmbRegistryTest, CreatesWritesAndDeletesKeys) {
+TEST_F(SmbRegistryThreads, CreatesWritesAndDeletesKeys) {
   auto smb = Network(SmbPeer::kAdmin);
   Registry& registry = *smb.network.registry;
   HKey root, key;
@@ -218,7 +218,7 @@ TEST_F(SmbRegistryTest, CreatesWritesAndDeletesKeys) {
             platform::kErrorFileNotFound);
 }
 
-TEST_F(SmbRegistryTest, OneSessionPerMachineClosedWhenIdle) {
+TEST_F(SmbRegistryThreads, OneSessionPerMachineClosedWhenIdle) {
   auto smb = Network(SmbPeer::kAdmin, {}, 50ms);
   Registry& registry = *smb.network.registry;
   std::vector<HKey> keys;
@@ -235,7 +235,7 @@ TEST_F(SmbRegistryTest, OneSessionPerMachineClosedWhenIdle) {
   EXPECT_TRUE(testsupport::WaitUntil([&] { return smb.sessions->OpenLinks() == 0; }, "the idle session to close"));
 }
 
-TEST_F(SmbRegistryTest, AServerStoppedMidWalkFailsTheNextCallAndIsReachedAgainOnceBack) {
+TEST_F(SmbRegistryThreads, AServerStoppedMidWalkFailsTheNextCallAndIsReachedAgainOnceBack) {
   auto smb = Network(SmbPeer::kAdmin);
   Registry& registry = *smb.network.registry;
   HKey root, key;
@@ -252,7 +252,7 @@ TEST_F(SmbRegistryTest, AServerStoppedMidWalkFailsTheNextCallAndIsReachedAgainOn
   EXPECT_EQ(registry.OpenKey(again, kTestKey, platform::kKeyRead, key), 0u);
 }
 
-TEST(SmbCallLimits, AServerThatNeverAnswersTimesOutOrIsStopped) {
+TEST(SmbCallLimitsThreads, AServerThatNeverAnswersTimesOutOrIsStopped) {
   platform::smb::SmbOptions options;
   options.defaultLogin = {"", "someone", "secret"};
   auto smb = platform::smb::MakeSmbNetwork(options, {"TESTHOST", "", "tester"});
@@ -276,7 +276,7 @@ TEST(SmbCallLimits, AServerThatNeverAnswersTimesOutOrIsStopped) {
 
 #else
 
-TEST(SmbRegistryTest, Skipped) {
+TEST(SmbRegistryThreads, Skipped) {
   GTEST_SKIP() << "built without the smb backend (Samba's client libraries were not installed)";
 }
 

@@ -51,7 +51,7 @@ Sid ParseSid(const std::string& text) {
   return sid;
 }
 
-class SmbServicesTest : public ::testing::Test {
+class SmbServicesThreads : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const std::string why = SmbPeer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
@@ -105,7 +105,7 @@ ServiceAnswer AskService(platform::ServiceControl& services, const std::string& 
   return answer;
 }
 
-TEST_F(SmbServicesTest, SambasServicesAnswerWithTheirStatesAndWindowsCodes) {
+TEST_F(SmbServicesThreads, SambasServicesAnswerWithTheirStatesAndWindowsCodes) {
   StartPeer(0, "PEER");
   StartPeer(1, "SPOOLPEER", kSpoolerServed);
   auto smb = Network(SmbPeer::kAdmin);
@@ -138,7 +138,7 @@ TEST_F(SmbServicesTest, SambasServicesAnswerWithTheirStatesAndWindowsCodes) {
   EXPECT_EQ(services.OpenHandles(), 0u);
 }
 
-TEST_F(SmbServicesTest, WhatFailsAnswersWindowsCodes) {
+TEST_F(SmbServicesThreads, WhatFailsAnswersWindowsCodes) {
   StartPeer(0, "PEER");
   const struct {
     const char* what;
@@ -179,7 +179,7 @@ TEST_F(SmbServicesTest, WhatFailsAnswersWindowsCodes) {
   EXPECT_EQ(services.Close(manager), 0u);
 }
 
-TEST_F(SmbServicesTest, AccountsAndSidsLookUpBothWays) {
+TEST_F(SmbServicesThreads, AccountsAndSidsLookUpBothWays) {
   StartPeer(0, "PEER");
   for (const char* asUser : {SmbPeer::kAdmin, SmbPeer::kUser}) {
     SCOPED_TRACE(std::string("as ") + asUser);
@@ -226,7 +226,7 @@ TEST_F(SmbServicesTest, AccountsAndSidsLookUpBothWays) {
   }
 }
 
-TEST_F(SmbServicesTest, AWorkgroupServerHasNoDomainSidAndADomainControllerHasOne) {
+TEST_F(SmbServicesThreads, AWorkgroupServerHasNoDomainSidAndADomainControllerHasOne) {
   StartPeer(0, "PEER");
   StartPeer(1, "PDC", kDomainController);
   auto smb = Network(SmbPeer::kAdmin);
@@ -247,7 +247,7 @@ TEST_F(SmbServicesTest, AWorkgroupServerHasNoDomainSidAndADomainControllerHasOne
   EXPECT_EQ(SidText(*domain.sid), SidText(accountDomain));
 }
 
-TEST_F(SmbServicesTest, ThisComputerAnswersForItselfWithoutTheNetwork) {
+TEST_F(SmbServicesThreads, ThisComputerAnswersForItselfWithoutTheNetwork) {
   // No server at all: nothing here may go out.
   for (const char* localDomain : {"", "OFFICE"}) {
     auto smb = platform::smb::MakeSmbNetwork({}, {"TESTHOST", localDomain, "tester"});
@@ -273,7 +273,7 @@ TEST_F(SmbServicesTest, ThisComputerAnswersForItselfWithoutTheNetwork) {
   }
 }
 
-TEST_F(SmbServicesTest, AServerStoppedBetweenCallsFailsTheNextOne) {
+TEST_F(SmbServicesThreads, AServerStoppedBetweenCallsFailsTheNextOne) {
   SmbPeer& peer = StartPeer(0, "PEER");
   auto smb = Network(SmbPeer::kAdmin);
   auto& services = *smb.network.services;
@@ -289,7 +289,7 @@ TEST_F(SmbServicesTest, AServerStoppedBetweenCallsFailsTheNextOne) {
   EXPECT_EQ(smb.network.security->QueryPrimaryDomain("PEER", info, 10s), platform::kErrorBadNetPath);
 }
 
-TEST(SmbServicesLimits, CallsToAServerThatNeverAnswersTimeOutOrAreStopped) {
+TEST(SmbServicesLimitsThreads, CallsToAServerThatNeverAnswersTimeOutOrAreStopped) {
   platform::smb::SmbOptions options;
   options.defaultLogin = {"", "someone", "secret"};
   auto smb = platform::smb::MakeSmbNetwork(options, {"TESTHOST", "", "tester"});
@@ -331,7 +331,7 @@ TEST(LsaStatus, MapsAsTheSystemDoes) {
 
 #else
 
-TEST(SmbServicesTest, Skipped) {
+TEST(SmbServicesThreads, Skipped) {
   GTEST_SKIP() << "built without the smb backend (Samba's client libraries were not installed)";
 }
 
