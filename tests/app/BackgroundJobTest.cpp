@@ -37,7 +37,7 @@ struct Heard {
   }
 };
 
-TEST(BackgroundJobTest, TheResultAndTheProgressArriveOnlyThroughTheQueueAndOneJobRunsAtATime) {
+TEST(BackgroundJobThreads, TheResultAndTheProgressArriveOnlyThroughTheQueueAndOneJobRunsAtATime) {
   base::PumpedUiQueue ui;
   BackgroundJob runner(ui);
   Heard heard;
@@ -71,7 +71,7 @@ TEST(BackgroundJobTest, TheResultAndTheProgressArriveOnlyThroughTheQueueAndOneJo
   EXPECT_EQ(again.end->kind, JobEnd::Kind::Done);
 }
 
-TEST(BackgroundJobTest, AStoppedJobEndsAsStoppedHoweverItReturned) {
+TEST(BackgroundJobThreads, AStoppedJobEndsAsStoppedHoweverItReturned) {
   struct Case {
     const char* name;
     bool throwsWhenStopped;
@@ -99,7 +99,7 @@ TEST(BackgroundJobTest, AStoppedJobEndsAsStoppedHoweverItReturned) {
   }
 }
 
-TEST(BackgroundJobTest, WhatTheJobThrewIsTheErrorText) {
+TEST(BackgroundJobThreads, WhatTheJobThrewIsTheErrorText) {
   base::PumpedUiQueue ui;
   BackgroundJob runner(ui);
   Heard heard;
@@ -111,7 +111,7 @@ TEST(BackgroundJobTest, WhatTheJobThrewIsTheErrorText) {
   EXPECT_FALSE(runner.Running());
 }
 
-TEST(BackgroundJobTest, DestroyedWhileItsJobRunsItJoinsTheThreadAndNothingOfItRunsLater) {
+TEST(BackgroundJobThreads, DestroyedWhileItsJobRunsItJoinsTheThreadAndNothingOfItRunsLater) {
   base::PumpedUiQueue ui;
   std::atomic<bool> jobReturned{false};
   int heardEvents = 0;

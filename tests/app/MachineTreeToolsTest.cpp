@@ -81,16 +81,16 @@ platform::Network WithRegistry(platform::Network network, std::shared_ptr<platfo
   return network;
 }
 
-class MachineTreeToolsTest : public ::testing::Test {
+class MachineTreeToolsThreads : public ::testing::Test {
  protected:
-  MachineTreeToolsTest() {
+  MachineTreeToolsThreads() {
     tools.SetEvents({[this](const std::string& status) { statuses.push_back(status); },
                      [this](const std::string&, int percent) { percents.push_back(percent); }, [this] { ++ends; },
                      [this] { ++treeChanges; }});
     // The busy state is over before a message shows.
     dialogs.SetOnShown([this](const base::ShownDialog&) { busyWhenShown.push_back(tools.Busy()); });
   }
-  ~MachineTreeToolsTest() override {
+  ~MachineTreeToolsThreads() override {
     gate->Open();  // a loader a test left waiting may end
     EXPECT_TRUE(testsupport::PumpUntil(
         ui, [this] { return !frame.IsBusy() && !tools.Busy(); }, "all work to end"));
@@ -125,7 +125,7 @@ class MachineTreeToolsTest : public ::testing::Test {
   testsupport::TempDir dir;
 };
 
-TEST_F(MachineTreeToolsTest, TheCurrentUserIsShownWhenItsEndArrivesAndAnotherCommandWaitsItsTurn) {
+TEST_F(MachineTreeToolsThreads, TheCurrentUserIsShownWhenItsEndArrivesAndAnotherCommandWaitsItsTurn) {
   gate->Close();
   ASSERT_TRUE(tools.ShowCurrentUser("PC-WIN10"));
   EXPECT_TRUE(tools.Busy());
@@ -162,7 +162,7 @@ TEST_F(MachineTreeToolsTest, TheCurrentUserIsShownWhenItsEndArrivesAndAnotherCom
   EXPECT_EQ(ends, 2);
 }
 
-TEST_F(MachineTreeToolsTest, AStoppedCurrentUserAsksTheMachineNoMoreAndShowsNothing) {
+TEST_F(MachineTreeToolsThreads, AStoppedCurrentUserAsksTheMachineNoMoreAndShowsNothing) {
   const int before = gate->Connects();
   ASSERT_TRUE(tools.ShowCurrentUser("PC-WIN10"));
   ASSERT_TRUE(RunToEnd());
@@ -183,7 +183,7 @@ TEST_F(MachineTreeToolsTest, AStoppedCurrentUserAsksTheMachineNoMoreAndShowsNoth
   EXPECT_EQ(ends, 2);  // the busy state ended all the same
 }
 
-TEST_F(MachineTreeToolsTest, MachineNamesAreWrittenOneALineAfterTheSaveDialog) {
+TEST_F(MachineTreeToolsThreads, MachineNamesAreWrittenOneALineAfterTheSaveDialog) {
   struct Case {
     const char* name;
     std::vector<std::string> names;
@@ -230,7 +230,7 @@ TEST_F(MachineTreeToolsTest, MachineNamesAreWrittenOneALineAfterTheSaveDialog) {
   EXPECT_TRUE(statuses.empty());
 }
 
-TEST_F(MachineTreeToolsTest, AFileThatCannotBeWrittenIsNamedWithTheSystemsReason) {
+TEST_F(MachineTreeToolsThreads, AFileThatCannotBeWrittenIsNamedWithTheSystemsReason) {
   const std::filesystem::path file = dir / "no such folder" / "names.txt";
   dialogs.QueueFile(file);
   ASSERT_TRUE(tools.WriteMachineNames({"PC1"}));
@@ -243,7 +243,7 @@ TEST_F(MachineTreeToolsTest, AFileThatCannotBeWrittenIsNamedWithTheSystemsReason
   EXPECT_EQ(ends, 1);
 }
 
-TEST_F(MachineTreeToolsTest, MachineListsAreSavedOpenedAndMergedOnTheWorker) {
+TEST_F(MachineTreeToolsThreads, MachineListsAreSavedOpenedAndMergedOnTheWorker) {
   AddMachines("PC5\nPC6");
   dialogs.QueueFile(dir / "list");
   ASSERT_TRUE(tools.SaveMachineList(true));
@@ -292,7 +292,7 @@ TEST_F(MachineTreeToolsTest, MachineListsAreSavedOpenedAndMergedOnTheWorker) {
   EXPECT_EQ(busyWhenShown.back(), false);
 }
 
-TEST_F(MachineTreeToolsTest, AListReadWhileALoaderStartedIsNotTaken) {
+TEST_F(MachineTreeToolsThreads, AListReadWhileALoaderStartedIsNotTaken) {
   AddMachines("PC5");
   dialogs.QueueFile(dir / "list.nml");
   ASSERT_TRUE(tools.SaveMachineList(true));

@@ -56,7 +56,7 @@ app::SmbChoice Smb(std::string machines, std::optional<fs::path> file = std::nul
   return smb;
 }
 
-TEST(WorkspaceTest, OpensEachNetworkOrSaysWhyNot) {
+TEST(WorkspaceThreads, OpensEachNetworkOrSaysWhyNot) {
   testsupport::TempDir dir;
   WriteFile(dir / "lab" / "lab.json", kLabJson);
   WriteFile(dir / "bad" / "lab.json", "{bad");
