@@ -4,14 +4,17 @@
 #   build-asan  everything again under AddressSanitizer + UBSan, windows included;
 #   build-tsan  the cases that start threads (label "threads") under ThreadSanitizer;
 #   build-fuzz  the fuzz targets (clang), each replaying its committed inputs once.
-# JOBS sets how many compilers and test cases run at once (default: one per core).
+# JOBS sets how many compilers run at once (default: one per core), TEST_JOBS how many test
+# cases (default 2: the smb cases start real Samba servers, whose logins time out when many
+# cases crowd the machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export JOBS=${JOBS:-$(nproc)}
+TEST_JOBS=${TEST_JOBS:-2}
 run_tests() {  # run_tests DIR [ctest options...]
   local dir=$1; shift
-  (cd "$dir" && ctest --output-on-failure -j "$JOBS" "$@")
+  (cd "$dir" && ctest --output-on-failure -j "$TEST_JOBS" "$@")
 }
 
 bash scripts/build.sh build -DQUORVANE_WERROR=ON
