@@ -1,0 +1,33 @@
+#pragma once
+// The formats a grid, a table or a result list can be exported to, with the names the
+// command line takes and the extensions and dialog filters the file dialogs use.
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace app {
+
+enum class ExportFormat {
+  Html,  // an HTML table
+  Xls,   // an Excel worksheet in SpreadsheetML 2003 (XML), which spreadsheets open as a workbook
+  Xml,   // a plain XML document of rows and fields
+  Csv,   // comma-separated text with ";" between values
+  Text,  // tab-separated text
+  Xlsx,  // an Office Open XML workbook
+  Json,  // an array of objects
+};
+
+struct ExportFormatInfo {
+  ExportFormat format;
+  std::string_view name;       // as the command line takes it: "html", "xls", ...
+  std::string_view extension;  // without the dot: "html"
+  std::string_view description;  // as the advanced export dialog lists it
+  // Carries the grid's groups as group rows (the quick exports' forms).
+  bool grouped = false;
+};
+
+std::span<const ExportFormatInfo> ExportFormats();
+const ExportFormatInfo& InfoOf(ExportFormat format);
+std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
+
+}  // namespace app
