@@ -11,6 +11,7 @@ packages=(
   libsodium-dev
   xvfb xauth iproute2
   samba-dev libsmbclient-dev samba libnss-wrapper
+  libxlsxwriter-dev python3-openpyxl
 )
 
 missing=()
