@@ -191,14 +191,6 @@ class ElementReader {
   bool pending_ = false;
 };
 
-void AppendPrimary(std::string& key, uint32_t primary) {
-  // Three bytes, the first never 0 (the level separator).
-  const uint32_t w = primary + 0x10000;
-  key.push_back(static_cast<char>(w >> 16));
-  key.push_back(static_cast<char>((w >> 8) & 0xFF));
-  key.push_back(static_cast<char>(w & 0xFF));
-}
-
 int Sign(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 }  // namespace
@@ -222,13 +214,26 @@ int AnsiCompareText(std::string_view a, std::string_view b) {
 }
 
 void AppendAnsiSortKey(std::string& key, std::string_view text) {
-  key.reserve(key.size() + 5 * text.size() + 2);
+  size_t count = 0;
   Element e;
-  for (ElementReader r(text); r.Next(e);) AppendPrimary(key, e.primary);
-  key.push_back('\0');
-  for (ElementReader r(text); r.Next(e);) key.push_back(static_cast<char>(e.secondary));
-  key.push_back('\0');
-  for (ElementReader r(text); r.Next(e);) key.push_back(static_cast<char>(e.tertiary));
+  for (ElementReader r(text); r.Next(e);) ++count;
+  // Three bytes a primary weight (the first never 0, the level separator), one a mark, one
+  // a case.
+  const size_t start = key.size();
+  key.resize(start + 5 * count + 2);
+  char* primary = key.data() + start;
+  char* secondary = primary + 3 * count + 1;
+  char* tertiary = secondary + count + 1;
+  primary[3 * count] = '\0';
+  secondary[count] = '\0';
+  for (ElementReader r(text); r.Next(e);) {
+    const uint32_t w = e.primary + 0x10000;
+    *primary++ = static_cast<char>(w >> 16);
+    *primary++ = static_cast<char>((w >> 8) & 0xFF);
+    *primary++ = static_cast<char>(w & 0xFF);
+    *secondary++ = static_cast<char>(e.secondary);
+    *tertiary++ = static_cast<char>(e.tertiary);
+  }
 }
 
 }  // namespace tables

@@ -1,6 +1,7 @@
 #include "tables/GroupedRows.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -34,28 +35,33 @@ void CheckField(size_t field, const std::vector<Field>& fields) {
 }
 
 // Each row's place in the order of one field: rows whose values compare equal share a
-// rank. Text is ranked through sort keys of its distinct values, so that sorting compares
-// bytes instead of decoding text again and again.
+// rank. Text is ranked through sort keys of its distinct values, kept end to end in one
+// buffer, so that sorting compares bytes instead of decoding text again and again.
 std::vector<uint32_t> TextRanks(std::span<const Row> rows, size_t field) {
   std::unordered_map<std::string_view, uint32_t> distinct;
-  std::vector<std::string_view> values;
   std::vector<uint32_t> valueOf(rows.size());
+  std::string keyBytes;
+  std::vector<size_t> keyEnds;  // the key of distinct value v ends at keyEnds[v]
   for (size_t i = 0; i < rows.size(); ++i) {
     const std::string_view text = rows[i].Text(field);
-    const auto [it, added] = distinct.try_emplace(text, static_cast<uint32_t>(values.size()));
-    if (added) values.push_back(text);
+    const auto [it, added] = distinct.try_emplace(text, static_cast<uint32_t>(keyEnds.size()));
+    if (added) {
+      if (!text.empty()) AppendAnsiSortKey(keyBytes, text);  // empty text: the empty key, first
+      keyEnds.push_back(keyBytes.size());
+    }
     valueOf[i] = it->second;
   }
-  std::vector<std::string> keys(values.size());
-  for (size_t v = 0; v < values.size(); ++v)
-    if (!values[v].empty()) AppendAnsiSortKey(keys[v], values[v]);  // empty text: empty key, first
-  std::vector<uint32_t> byKey(values.size());
+  const auto key = [&](uint32_t v) {
+    const size_t begin = v == 0 ? 0 : keyEnds[v - 1];
+    return std::string_view(keyBytes).substr(begin, keyEnds[v] - begin);
+  };
+  std::vector<uint32_t> byKey(keyEnds.size());
   std::iota(byKey.begin(), byKey.end(), 0u);
-  std::sort(byKey.begin(), byKey.end(), [&](uint32_t x, uint32_t y) { return keys[x] < keys[y]; });
-  std::vector<uint32_t> rankOf(values.size());
+  std::sort(byKey.begin(), byKey.end(), [&](uint32_t x, uint32_t y) { return key(x) < key(y); });
+  std::vector<uint32_t> rankOf(byKey.size());
   uint32_t rank = 0;
   for (size_t k = 0; k < byKey.size(); ++k) {
-    if (k > 0 && keys[byKey[k]] != keys[byKey[k - 1]]) ++rank;
+    if (k > 0 && key(byKey[k]) != key(byKey[k - 1])) ++rank;
     rankOf[byKey[k]] = rank;
   }
   for (uint32_t& v : valueOf) v = rankOf[v];
@@ -85,6 +91,16 @@ std::vector<uint32_t> Ranks(std::span<const Row> rows, const SortKey& key, const
     for (uint32_t& r : ranks) r = top - r;
   }
   return ranks;
+}
+
+// Replaces each value by its rank among the distinct values; returns the largest rank.
+uint64_t Densify(std::vector<uint64_t>& values) {
+  std::vector<uint64_t> distinct = values;
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  for (uint64_t& v : values)
+    v = static_cast<uint64_t>(std::lower_bound(distinct.begin(), distinct.end(), v) - distinct.begin());
+  return distinct.empty() ? 0 : distinct.size() - 1;
 }
 
 // Splits order[begin, end) into the groups of one level and each of those into the next.
@@ -126,22 +142,34 @@ GroupedRows GroupRows(std::span<const Row> rows, const std::vector<Field>& field
   for (const SortKey& key : layout.sort) CheckField(key.field, fields);
   if (rows.size() > std::numeric_limits<uint32_t>::max()) throw TableError("too many rows to group");
 
-  // Groups first, outermost first, then the sort keys.
-  std::vector<std::vector<uint32_t>> ranks;
-  ranks.reserve(layout.groups.size() + layout.sort.size());
-  for (const SortKey& key : layout.groups) ranks.push_back(Ranks(rows, key, fields));
-  for (const SortKey& key : layout.sort) ranks.push_back(Ranks(rows, key, fields));
+  // One number a row orders the rows: the ranks of the group keys, outermost first, then
+  // of the sort keys, side by side in its bits (made dense again when they do not fit).
+  std::vector<std::vector<uint32_t>> groupRanks;
+  for (const SortKey& key : layout.groups) groupRanks.push_back(Ranks(rows, key, fields));
+  std::vector<uint64_t> composite(rows.size(), 0);
+  int bits = 0;
+  const auto fold = [&](const std::vector<uint32_t>& ranks) {
+    const uint32_t top = ranks.empty() ? 0 : *std::max_element(ranks.begin(), ranks.end());
+    const int need = std::bit_width(top);
+    if (need == 0) return;  // every row alike: the key orders nothing
+    if (bits + need > 64) bits = std::bit_width(Densify(composite));
+    for (size_t i = 0; i < rows.size(); ++i) composite[i] = (composite[i] << need) | ranks[i];
+    bits += need;
+  };
+  for (const std::vector<uint32_t>& ranks : groupRanks) fold(ranks);
+  for (const SortKey& key : layout.sort) fold(Ranks(rows, key, fields));
 
   GroupedRows out;
   out.order.resize(rows.size());
   std::iota(out.order.begin(), out.order.end(), 0u);
-  if (!ranks.empty())
-    std::stable_sort(out.order.begin(), out.order.end(), [&](uint32_t x, uint32_t y) {
-      for (const std::vector<uint32_t>& rank : ranks)
-        if (rank[x] != rank[y]) return rank[x] < rank[y];
-      return false;
-    });
-  AddGroups(out, layout, ranks, 0, -1, 0, static_cast<uint32_t>(rows.size()));
+  if (bits > 0) {
+    // Ties broken by the row's index keep the given order.
+    std::vector<std::pair<uint64_t, uint32_t>> sorted(rows.size());
+    for (uint32_t i = 0; i < sorted.size(); ++i) sorted[i] = {composite[i], i};
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t k = 0; k < sorted.size(); ++k) out.order[k] = sorted[k].second;
+  }
+  AddGroups(out, layout, groupRanks, 0, -1, 0, static_cast<uint32_t>(rows.size()));
   return out;
 }
 

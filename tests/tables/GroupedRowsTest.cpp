@@ -193,6 +193,16 @@ TEST_F(GroupedRowsTest, OrdersAndGroupsRowsAsTheLayoutSays) {
   }
 }
 
+TEST_F(GroupedRowsTest, AKeyRepeatedManyTimesOrdersAsOnce) {
+  std::vector<tables::SortKey> sort;
+  for (int i = 0; i < 20; ++i) {
+    sort.push_back({kDomain, false});
+    sort.push_back({kMachine, true});
+  }
+  EXPECT_EQ(Group({}, sort).order, (std::vector<uint32_t>{6, 4, 0, 3, 2, 1, 5}));
+  EXPECT_EQ(Group({{kStatus, false}}, sort).order, (std::vector<uint32_t>{4, 1, 5, 6, 0, 3, 2}));
+}
+
 TEST_F(GroupedRowsTest, GroupsOfManyRowsStayContiguousAndCountTheirRows) {
   // Statuses cycling through three values: each group must gather every third row.
   rows.clear();
