@@ -9,9 +9,11 @@
 //   writer->GroupRow(0, "Status: Windows XP (2)");   // grouped formats only; others ignore it
 //   writer->DataRow(cells, 1);
 //   writer->Finish();
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -42,6 +44,9 @@ struct ExportSettings {
   std::string sheetName = "Sheet 1";
   std::string pageFooter = "Page &P of &N";  // the workbook's page footer
   std::string title;                         // the document's title where a format has one
+  // The workbook's creation time (.xlsx keeps it); the moment it is written when unset.
+  // Set it to write the same bytes twice.
+  std::optional<std::chrono::system_clock::time_point> created{};
 };
 
 class ExportWriter {
