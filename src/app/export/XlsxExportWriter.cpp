@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/export/ExportText.h"
 #include "app/export/RowShape.h"
@@ -77,7 +78,7 @@ XlsxExportWriter::XlsxExportWriter(const fs::path& target, const ExportSettings&
   options.use_zip64 = LXW_TRUE;  // a large export may pass 4 GB unpacked
   options.tmpdir = scratch_->folder.data();
   const std::string path = scratch_->path.string();
-  book_ = workbook_new_opt(path.c_str(), &options);
+  book_.reset(workbook_new_opt(path.c_str(), &options));
   if (!book_) file_.Fail("cannot start a workbook");
   lxw_doc_properties properties{};
   if (settings.created) properties.created = std::chrono::system_clock::to_time_t(*settings.created);
@@ -86,14 +87,18 @@ XlsxExportWriter::XlsxExportWriter(const fs::path& target, const ExportSettings&
     AppendUtf8(text_, settings.title);
     properties.title = text_.data();
   }
-  Check(workbook_set_properties(book_, &properties));
-  sheet_ = workbook_add_worksheet(book_, settings.sheetName.c_str());
+  Check(workbook_set_properties(book_.get(), &properties));
+  sheet_ = workbook_add_worksheet(book_.get(), settings.sheetName.c_str());
   if (!sheet_) file_.Fail("cannot add the worksheet \"" + settings.sheetName + "\"");
   if (!footer.empty()) Check(worksheet_set_footer(sheet_, footer.c_str()));
 }
 
-XlsxExportWriter::~XlsxExportWriter() {
-  if (book_) lxw_workbook_free(book_);  // without Finish: nothing is written
+XlsxExportWriter::~XlsxExportWriter() = default;
+
+void XlsxExportWriter::Discard::operator()(lxw_workbook* book) const { lxw_workbook_free(book); }
+
+void XlsxExportWriter::CheckOpen() const {
+  if (!book_) throw std::logic_error("an export written to after Finish");
 }
 
 void XlsxExportWriter::Check(int error) const {
@@ -108,7 +113,7 @@ uint32_t XlsxExportWriter::NextRow() {
 lxw_format* XlsxExportWriter::CellFormat(int kind, tables::ColumnAlignment alignment) {
   lxw_format*& format = formats_[kind][static_cast<int>(alignment)];
   if (format) return format;
-  format = workbook_add_format(book_);
+  format = workbook_add_format(book_.get());
   if (!format) file_.Fail("cannot add a cell format");
   format_set_align(format, LxwAlignment(alignment));
   if (kind == 1) format_set_num_format(format, "yyyy-mm-dd");
@@ -117,6 +122,7 @@ lxw_format* XlsxExportWriter::CellFormat(int kind, tables::ColumnAlignment align
 }
 
 void XlsxExportWriter::Begin(std::span<const ExportColumn> columns) {
+  CheckOpen();
   if (columns.size() > LXW_COL_MAX) file_.Fail("a worksheet holds at most " + std::to_string(LXW_COL_MAX) + " columns");
   types_.clear();
   alignments_.clear();
@@ -128,7 +134,7 @@ void XlsxExportWriter::Begin(std::span<const ExportColumn> columns) {
                                       nullptr));
   }
   if (!headerRow_) return;
-  lxw_format* bold = workbook_add_format(book_);
+  lxw_format* bold = workbook_add_format(book_.get());
   if (!bold) file_.Fail("cannot add a cell format");
   format_set_bold(bold);
   const uint32_t row = NextRow();
@@ -143,6 +149,7 @@ void XlsxExportWriter::Begin(std::span<const ExportColumn> columns) {
 void XlsxExportWriter::GroupRow(uint32_t, std::string_view) {}
 
 void XlsxExportWriter::DataRow(std::span<const tables::ValueRef> cells, uint32_t) {
+  CheckOpen();
   CheckRowShape(cells.size(), types_.size());
   if ((row_ & 0xFFF) == 0) CheckRowData();  // stops a long export soon after the disk filled
   const uint32_t row = NextRow();
@@ -192,10 +199,9 @@ void XlsxExportWriter::CheckRowData() const {
 }
 
 void XlsxExportWriter::Finish() {
+  CheckOpen();
   CheckRowData();
-  lxw_workbook* book = book_;
-  book_ = nullptr;  // closing frees it, whatever the outcome
-  Check(workbook_close(book));
+  Check(workbook_close(book_.release()));  // closing frees it, whatever the outcome
   std::ifstream in(scratch_->path, std::ios::binary);
   if (!in) file_.Fail("cannot read the workbook written to " + scratch_->path.string());
   file_.Out() << in.rdbuf();

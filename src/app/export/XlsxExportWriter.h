@@ -30,7 +30,7 @@ class XlsxExportWriter final : public ExportWriter {
  public:
   // Throws ExportError for a sheet name or footer the workbook cannot take.
   XlsxExportWriter(const std::filesystem::path& target, const ExportSettings& settings);
-  ~XlsxExportWriter() override;
+  ~XlsxExportWriter() override;  // without Finish: writes nothing
 
   void Begin(std::span<const ExportColumn> columns) override;
   void GroupRow(uint32_t level, std::string_view text) override;
@@ -39,15 +39,20 @@ class XlsxExportWriter final : public ExportWriter {
 
  private:
   struct Scratch;
+  // Frees a workbook that was not closed, writing nothing.
+  struct Discard {
+    void operator()(lxw_workbook* book) const;
+  };
   // The format of a data cell: kind 0 text and numbers, 1 dates, 2 dates with a time.
   lxw_format* CellFormat(int kind, tables::ColumnAlignment alignment);
+  void CheckOpen() const;
   void Check(int error) const;
   void CheckRowData() const;
   uint32_t NextRow();
 
   ExportFile file_;
   std::unique_ptr<Scratch> scratch_;
-  lxw_workbook* book_ = nullptr;
+  std::unique_ptr<lxw_workbook, Discard> book_;
   lxw_worksheet* sheet_ = nullptr;
   bool headerRow_;
   std::vector<tables::FieldType> types_;
