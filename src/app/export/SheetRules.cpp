@@ -19,6 +19,12 @@ std::optional<std::string> SheetNameProblem(std::string_view name) {
   return std::nullopt;
 }
 
+std::string SheetRowsProblem() {
+  return "a worksheet holds at most " + std::to_string(kSheetRowMax) + " rows, the header row included";
+}
+
+std::string SheetColumnsProblem() { return "a worksheet holds at most " + std::to_string(kSheetColumnMax) + " columns"; }
+
 std::string FooterCode(std::string_view footer) {
   if (footer.empty()) return {};
   const bool sectioned = footer.size() >= 2 && footer[0] == '&' &&

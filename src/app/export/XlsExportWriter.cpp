@@ -6,6 +6,7 @@
 #include "app/export/ExportText.h"
 #include "app/export/RowShape.h"
 #include "app/export/SheetRules.h"
+#include "base/Utf8Text.h"
 
 namespace app {
 
@@ -98,7 +99,12 @@ XlsExportWriter::XlsExportWriter(const std::filesystem::path& target, const Expo
   if (const auto problem = SheetNameProblem(settings_.sheetName)) file_.Fail(*problem);
 }
 
+void XlsExportWriter::CountRow() {
+  if (rows_++ == kSheetRowMax) file_.Fail(SheetRowsProblem());
+}
+
 void XlsExportWriter::Begin(std::span<const ExportColumn> columns) {
+  if (columns.size() > kSheetColumnMax) file_.Fail(SheetColumnsProblem());
   types_.clear();
   alignments_.clear();
   text_ = kHead;
@@ -117,10 +123,11 @@ void XlsExportWriter::Begin(std::span<const ExportColumn> columns) {
     text_ += "   <Column ss:Width=\"" + Points(column.width) + "\"/>\n";
   }
   if (settings_.headerRow) {
+    CountRow();
     text_ += "   <Row>";
     for (const ExportColumn& column : columns) {
       text_ += "<Cell ss:StyleID=\"h\"><Data ss:Type=\"String\">";
-      AppendXmlText(text_, column.caption);
+      AppendXmlText(text_, base::Utf8Prefix(column.caption, kCellTextMax));
       text_ += "</Data></Cell>";
     }
     text_ += "</Row>\n";
@@ -129,16 +136,18 @@ void XlsExportWriter::Begin(std::span<const ExportColumn> columns) {
 }
 
 void XlsExportWriter::GroupRow(uint32_t level, std::string_view caption) {
+  CountRow();
   text_ = "   <Row><Cell";
   if (types_.size() > 1) text_ += " ss:MergeAcross=\"" + std::to_string(types_.size() - 1) + "\"";
   text_ += " ss:StyleID=\"g" + std::to_string(std::min(level, kMaxIndent)) + "\"><Data ss:Type=\"String\">";
-  AppendXmlText(text_, caption);
+  AppendXmlText(text_, base::Utf8Prefix(caption, kCellTextMax));
   text_ += "</Data></Cell></Row>\n";
   file_.Write(text_);
 }
 
 void XlsExportWriter::DataRow(std::span<const tables::ValueRef> cells, uint32_t) {
   CheckRowShape(cells.size(), types_.size());
+  CountRow();
   text_ = "   <Row>";
   for (size_t i = 0; i < cells.size(); ++i) {
     const tables::ValueRef& cell = cells[i];
@@ -165,7 +174,7 @@ void XlsExportWriter::DataRow(std::span<const tables::ValueRef> cells, uint32_t)
         }
         break;
       case tables::ValueKind::Text:
-        AppendXmlText(data, cell.AsText());
+        AppendXmlText(data, base::Utf8Prefix(cell.AsText(), kCellTextMax));
         break;
     }
     text_ += "<Cell ss:StyleID=\"";

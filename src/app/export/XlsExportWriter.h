@@ -4,7 +4,9 @@
 // integers as Number cells, dates as DateTime cells with a date format (dates before 1900,
 // which a spreadsheet cannot hold, as text), booleans as Boolean cells, text as String
 // cells, and a group row as one bold cell merged across every column (ss:MergeAcross) and
-// indented by its level. The page footer is settings.pageFooter.
+// indented by its level. The page footer is settings.pageFooter. As in a workbook, text is
+// cut to the 32,767 characters a cell holds, and more rows than a worksheet holds
+// (1,048,576, group rows included) fail the export.
 #include <filesystem>
 #include <span>
 #include <string>
@@ -26,11 +28,14 @@ class XlsExportWriter final : public ExportWriter {
   void Finish() override;
 
  private:
+  void CountRow();
+
   ExportFile file_;
   ExportSettings settings_;
   std::vector<tables::FieldType> types_;
   std::vector<char> alignments_;  // 'L', 'R' or 'C': part of each column's style names
   std::string text_;
+  uint32_t rows_ = 0;
 };
 
 }  // namespace app

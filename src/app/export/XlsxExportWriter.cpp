@@ -20,8 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kCellTextMax = 32767;  // characters a cell holds
-
 fs::path ScratchPath(const fs::path& folder) {
   std::ostringstream name;
   name << "quorvane-export-" << std::hex << std::random_device{}() << std::random_device{}() << ".xlsx";
@@ -106,7 +104,7 @@ void XlsxExportWriter::Check(int error) const {
 }
 
 uint32_t XlsxExportWriter::NextRow() {
-  if (row_ >= LXW_ROW_MAX) file_.Fail("a worksheet holds at most " + std::to_string(LXW_ROW_MAX) + " rows");
+  if (row_ >= kSheetRowMax) file_.Fail(SheetRowsProblem());
   return row_++;
 }
 
@@ -123,7 +121,7 @@ lxw_format* XlsxExportWriter::CellFormat(int kind, tables::ColumnAlignment align
 
 void XlsxExportWriter::Begin(std::span<const ExportColumn> columns) {
   CheckOpen();
-  if (columns.size() > LXW_COL_MAX) file_.Fail("a worksheet holds at most " + std::to_string(LXW_COL_MAX) + " columns");
+  if (columns.size() > kSheetColumnMax) file_.Fail(SheetColumnsProblem());
   types_.clear();
   alignments_.clear();
   for (size_t i = 0; i < columns.size(); ++i) {

@@ -358,6 +358,23 @@ TEST_F(ExportWriters, ErrorsNameTheFileAndTheReason) {
     }
 }
 
+// A spreadsheet refuses a file with a cell of more than 32,767 characters: the workbooks cut
+// the text there (a whole character), the other formats keep it.
+TEST_F(ExportWriters, TextLongerThanACellHoldsIsCutInTheWorkbooksOnly) {
+  TempDir dir;
+  std::string longText;
+  for (int i = 0; i < 40'000; ++i) longText += "\xE6\x97\xA5";
+  const std::vector<Line> lines = {{0, {}, {"PC", longText, 1, Value(), Value(), Value(), ""}}};
+  for (const ExportFormat format : {ExportFormat::Xls, ExportFormat::Xlsx, ExportFormat::Json}) {
+    SCOPED_TRACE(std::string(app::InfoOf(format).name));
+    if (!CanRead(format)) continue;
+    const fs::path file = dir / ("long." + std::string(app::InfoOf(format).extension));
+    Write(format, file, {}, lines);
+    const std::string seen = exporttest::ReadBack(format, file, true)["lines"][0][1][1].get<std::string>();
+    EXPECT_EQ(seen, IsSpreadsheet(format) ? longText.substr(0, 3 * 32'767) : longText);
+  }
+}
+
 TEST(ExportSheetSettings, AWorkbookRefusesASheetNameASpreadsheetWouldRefuse) {
   TempDir dir;
   struct Case {
