@@ -20,7 +20,8 @@ enum class RecordFormat { Table, Csv, Json };
 
 // What a CSV cell holds: the value exactly (files read back by convert), or, for files
 // meant for a spreadsheet, a value that a spreadsheet would run as a formula (one that
-// begins with =, +, -, @, a tab or a carriage return) behind a leading apostrophe.
+// begins with =, +, -, @, a tab or a carriage return, but is no plain number such as
+// -123456) behind a leading apostrophe.
 enum class CsvCells { Exact, ForSpreadsheets };
 
 // "--format table|csv|json"; `fallback` when it is not given.

@@ -12,6 +12,31 @@ std::string JsonText(std::string_view s) {
   using nlohmann::json;
   return json(std::string(s)).dump(-1, ' ', false, json::error_handler_t::replace);
 }
+
+// An optional sign, digits with at most one decimal point, an optional exponent: what a
+// spreadsheet reads as a number, nothing it would calculate.
+bool IsPlainNumber(std::string_view text) {
+  size_t i = 0;
+  const auto digits = [&] {
+    const size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - from;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t mantissa = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  return i == text.size();
+}
+
 }  // namespace
 
 std::string CsvField(std::string_view text, char delimiter) {
@@ -26,9 +51,9 @@ std::string CsvField(std::string_view text, char delimiter) {
 }
 
 std::string SpreadsheetSafe(std::string_view text) {
-  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
-    return "'" + std::string(text);
-  return std::string(text);
+  if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos) return std::string(text);
+  if ((text.front() == '+' || text.front() == '-') && IsPlainNumber(text)) return std::string(text);
+  return "'" + std::string(text);
 }
 
 void WriteCsv(std::ostream& out, const std::vector<Field>& fields, const std::vector<Row>& rows,

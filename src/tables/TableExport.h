@@ -39,7 +39,8 @@ void WriteJson(std::ostream& out, const std::vector<ListViewLine>& lines);
 std::string CsvField(std::string_view text, char delimiter = ',');
 
 // A value as a spreadsheet should show it: one it would run as a formula (beginning with
-// =, +, -, @, a tab or a carriage return) behind an apostrophe, which makes it text.
+// =, +, -, @, a tab or a carriage return) behind an apostrophe, which makes it text. A plain
+// number (-123456, +1.5, -2.5e-3) is no formula and stays as it is, so it stays a number.
 std::string SpreadsheetSafe(std::string_view text);
 
 }  // namespace tables

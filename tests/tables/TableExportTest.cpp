@@ -46,6 +46,54 @@ TEST(TableExport, CsvQuotesOnlyWhatNeedsQuotingAndLeavesEmptyFieldsEmpty) {
   EXPECT_TRUE(labels.str().starts_with("ID;Machine;Count;Flag;Day;When\r\n"));
 }
 
+// Text a spreadsheet would calculate goes behind an apostrophe; a plain number stays a
+// number, whatever its sign.
+TEST(TableExport, SpreadsheetSafeMarksFormulasAndLeavesPlainNumbers) {
+  struct Case {
+    const char* text;
+    const char* written;
+  };
+  const Case cases[] = {
+      // plain numbers, signed or not
+      {"-123456", "-123456"},
+      {"+1.5", "+1.5"},
+      {"-2147483648", "-2147483648"},  // a DWORD shown signed
+      {"-.5", "-.5"},
+      {"-5.", "-5."},
+      {"-2.5e-3", "-2.5e-3"},
+      {"+1E+5", "+1E+5"},
+      {"1e5", "1e5"},
+      {"42", "42"},
+      // what a spreadsheet would run
+      {"=1+1", "'=1+1"},
+      {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+      {"+A1", "'+A1"},
+      {"-2+3", "'-2+3"},
+      {"-1e5+A1", "'-1e5+A1"},
+      {"-2+3+cmd|' /C calc'!A0", "'-2+3+cmd|' /C calc'!A0"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tx", "'\tx"},
+      {"\r1", "'\r1"},
+      // a sign with no plain number after it
+      {"-", "'-"},
+      {"+", "'+"},
+      {"-.", "'-."},
+      {"--5", "'--5"},
+      {"- 5", "'- 5"},
+      {"-1e", "'-1e"},
+      {"-1.2.3", "'-1.2.3"},
+      {"-0x1F", "'-0x1F"},
+      {"-5%", "'-5%"},
+      {"+1 ", "'+1 "},
+      // harmless text
+      {"", ""},
+      {"AB-12", "AB-12"},
+      {"a=b", "a=b"},
+      {" =1", " =1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tables::SpreadsheetSafe(c.text), c.written) << c.text;
+}
+
 TEST(TableExport, JsonHasOneObjectPerRowWithTypedValues) {
   tables::DataTable t(Layout());
   Fill(t);
