@@ -63,26 +63,37 @@ void CheckInputFile(const std::filesystem::path& path, const InputLimit& limit) 
   CheckStatus(info, limit);
 }
 
-std::string ReadInputFile(const std::filesystem::path& path, const InputLimit& limit) {
+InputFile::InputFile(const std::filesystem::path& path, const InputLimit& limit) : fd_(-1), limit_(limit) {
   // Checked before opening, so that no device or pipe is ever opened.
   CheckInputFile(path, limit);
-  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.get() < 0) CannotOpen(path, errno);
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) throw FileError("cannot read the file: " + SystemReason(errno));
   CheckStatus(info, limit);  // it may have been replaced in between
+  size_ = static_cast<uint64_t>(info.st_size);
+  fd_ = fd.release();
+}
 
-  std::string data;
-  data.reserve(static_cast<size_t>(info.st_size));
-  char chunk[1 << 16];
+InputFile::~InputFile() { FileDescriptor closed(fd_); }
+
+size_t InputFile::Read(char* buffer, size_t count) {
   for (;;) {
-    const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+    const ssize_t got = ::read(fd_, buffer, count);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw FileError("cannot read the file: " + SystemReason(errno));
-    if (got == 0) break;
-    if (data.size() + static_cast<size_t>(got) > limit.maxBytes) TooLarge(limit);  // it grew while read
-    data.append(chunk, static_cast<size_t>(got));
+    read_ += static_cast<uint64_t>(got);
+    if (read_ > limit_.maxBytes) TooLarge(limit_);  // it grew while read
+    return static_cast<size_t>(got);
   }
+}
+
+std::string ReadInputFile(const std::filesystem::path& path, const InputLimit& limit) {
+  InputFile file(path, limit);
+  std::string data;
+  data.reserve(static_cast<size_t>(file.Size()));
+  char chunk[1 << 16];
+  while (const size_t got = file.Read(chunk, sizeof chunk)) data.append(chunk, got);
   return data;
 }
 

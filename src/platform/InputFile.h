@@ -28,6 +28,27 @@ struct InputLimit {
 // The whole file. Throws FileError.
 std::string ReadInputFile(const std::filesystem::path& path, const InputLimit& limit);
 
+// A file read a piece at a time, under the same rule, for readers that keep only what they
+// are working on. Throws FileError.
+class InputFile {
+ public:
+  InputFile(const std::filesystem::path& path, const InputLimit& limit);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // The size when it was opened.
+  uint64_t Size() const { return size_; }
+  // Up to `count` more bytes into `buffer`; 0 at the end of the file.
+  size_t Read(char* buffer, size_t count);
+
+ private:
+  int fd_;
+  uint64_t size_ = 0;
+  uint64_t read_ = 0;
+  InputLimit limit_;
+};
+
 // The same checks without reading, for a library that opens the file itself. Throws FileError.
 void CheckInputFile(const std::filesystem::path& path, const InputLimit& limit);
 
