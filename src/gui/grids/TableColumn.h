@@ -3,6 +3,10 @@
 #include <QColor>
 #include <QString>
 #include <cstddef>
+#include <vector>
+
+#include "gui/widgets/QtText.h"
+#include "tables/GridLayout.h"
 
 namespace gui {
 
@@ -18,5 +22,13 @@ struct TableColumn {
   // leaves the table. Empty: the value itself.
   QString mask{};
 };
+
+// A column for each column of a grid layout, with its field, caption and width.
+inline std::vector<TableColumn> ColumnsOf(const tables::GridLayout& layout) {
+  std::vector<TableColumn> columns;
+  for (const tables::GridColumn& column : layout.columns)
+    columns.push_back({.field = column.field, .caption = ToQString(column.caption), .width = column.width});
+  return columns;
+}
 
 }  // namespace gui

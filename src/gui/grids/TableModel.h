@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ class TableModel : public QAbstractTableModel {
   const std::vector<TableColumn>& Columns() const { return columns_; }
   // The row shown at `row`, as of the last Sync; valid until the next one.
   const tables::Row& RowAt(int row) const { return rows_.at(static_cast<size_t>(row)); }
+  // Every row shown, in table order, as of the last Sync; valid until the next one.
+  std::span<const tables::Row> Rows() const { return rows_; }
   std::optional<tables::Bookmark> BookmarkAt(int row) const;
   // Where the row is shown, or -1.
   int RowOf(tables::Bookmark row) const;
