@@ -107,6 +107,18 @@ void GroupingProxy::SetLayout(tables::GridLayout layout) {
   const bool regroup = layout.groups != layout_.groups || layout.sort != layout_.sort;
   const bool looks = layout.columns != layout_.columns;
   layout_ = std::move(layout);
+  // Columns in the layout's order, each moved to its place.
+  for (size_t i = 0; i < layout_.columns.size(); ++i) {
+    const auto at = static_cast<size_t>(ColumnOf(layout_.columns[i].field));
+    if (at == i) continue;
+    beginMoveColumns({}, static_cast<int>(at), static_cast<int>(at), {}, static_cast<int>(i));
+    std::rotate(fields_.begin() + static_cast<std::ptrdiff_t>(i), fields_.begin() + static_cast<std::ptrdiff_t>(at),
+                fields_.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+    std::rotate(sourceColumns_.begin() + static_cast<std::ptrdiff_t>(i),
+                sourceColumns_.begin() + static_cast<std::ptrdiff_t>(at),
+                sourceColumns_.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+    endMoveColumns();
+  }
   if (regroup) Apply(Group(), {}, false);
   if (looks) {
     // Captions head the columns and word the group rows; alignments place every value.

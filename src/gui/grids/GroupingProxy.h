@@ -33,9 +33,9 @@ class GroupingProxy : public QAbstractTableModel {
 
   TableModel* Source() const { return source_; }
   const tables::GridLayout& Layout() const { return layout_; }
-  // Regroups and reorders the rows, and takes captions and alignments, from a new layout.
-  // The columns stay as they are while the layout has the same fields (a view orders them);
-  // other fields reset the model.
+  // Regroups and reorders the rows, and takes captions and alignments, from a new layout;
+  // columns of the same fields are moved into the layout's order, other fields reset the
+  // model.
   void SetLayout(tables::GridLayout layout);
 
   size_t FieldOf(int column) const { return fields_.at(static_cast<size_t>(column)); }

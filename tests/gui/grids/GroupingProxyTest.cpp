@@ -254,6 +254,11 @@ class GroupingProxyTest : public QObject {
     QTest::newRow("regrouped, captions changed")
         << byCount << QStringList{"v Number: 1 (1)", "PC3 1", "v Number: 2 (1)", "PC1 2", "v Number: 3 (1)", "PC2 3"}
         << false;
+    tables::GridLayout moved = ByStatus();
+    std::swap(moved.columns[0], moved.columns[3]);
+    QTest::newRow("columns moved") << moved
+                                   << QStringList{"v State: Failed (1)", "2 PC1", "v State: OK (2)", "3 PC2", "1 PC3"}
+                                   << false;
     QTest::newRow("other columns") << fewer
                                    << QStringList{"v State: Failed (1)", "PC1 ", "v State: OK (2)", "PC2 ", "PC3 "}
                                    << true;
@@ -269,6 +274,20 @@ class GroupingProxyTest : public QObject {
     QCOMPARE(Shown(*f.proxy), shown);
     QCOMPARE(f.resets > 0, resets);
     QCOMPARE(f.proxy->Layout(), layout);
+  }
+
+  // Moved columns take what is picked in them along.
+  void columnsMoveWithWhatIsPickedInThem() {
+    Fixture f;
+    const QPersistentModelIndex count(f.proxy->index(1, 3));
+    tables::GridLayout moved = ByStatus();
+    std::rotate(moved.columns.begin(), moved.columns.begin() + 3, moved.columns.end());  // Count first
+    f.proxy->SetLayout(moved);
+    QCOMPARE(count.column(), 0);
+    QCOMPARE(count.data().toString(), QString("2"));
+    QCOMPARE(f.proxy->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Count"));
+    QCOMPARE(f.proxy->FieldOf(0), size_t{Count});
+    QCOMPARE(f.proxy->ColumnOf(Machine), 1);
   }
 
   // Values come from the table model; group rows are selectable, never editable; the
