@@ -24,7 +24,7 @@
 #include "base/ScriptedDialogs.h"
 #include "gui/MainWindow.h"
 #include "gui/QtUiQueue.h"
-#include "gui/grids/GridView.h"
+#include "gui/grids/TVozDbGrid.h"
 #include "gui/results/ResultsPage.h"
 #include "platform/lab/LabNetwork.h"
 #include "tables/DataTable.h"

@@ -16,7 +16,7 @@
 #include "gui/MainWindow.h"
 #include "gui/QtUiQueue.h"
 #include "gui/dialogs/QtDialogs.h"
-#include "gui/grids/GridView.h"
+#include "gui/grids/TVozDbGrid.h"
 #include "gui/results/ResultsPage.h"
 #include "gui/settings/AltCredentialListDialog.h"
 #include "platform/NetEnum.h"
@@ -149,7 +149,7 @@ class MainWindowMenusTest : public QObject {
       PressKey(window, Qt::Key_Escape);
     };
     const auto credentials = [&](QDialog* window) {
-      auto* grid = Child<gui::GridView>(window, "grdAltCredentials");
+      auto* grid = Child<gui::TVozDbGrid>(window, "grdAltCredentials");
       credentialRows << grid->currentIndex().row();
       grid->SelectRow(1);
       close(window);

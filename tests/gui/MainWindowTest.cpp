@@ -31,7 +31,7 @@
 #include "base/ScriptedDialogs.h"
 #include "gui/MainWindow.h"
 #include "gui/QtUiQueue.h"
-#include "gui/grids/GridView.h"
+#include "gui/grids/TVozDbGrid.h"
 #include "gui/queue/MachineQueuePage.h"
 #include "gui/results/ResultListModel.h"
 #include "gui/results/ResultsPage.h"
@@ -69,8 +69,8 @@ struct Program {
     return found;
   }
   QAction* Action(const char* name) const { return Find<QAction>(name); }
-  gui::GridView* QueueGrid() const { return window->QueuePage()->QueueGrid(); }
-  gui::GridView* ResultsGrid() const { return window->Results()->DetailedGrid(); }
+  gui::TVozDbGrid* QueueGrid() const { return window->QueuePage()->QueueGrid(); }
+  gui::TVozDbGrid* ResultsGrid() const { return window->Results()->DetailedGrid(); }
   bool Running() const { return controller->Job().Running(); }
 
   testsupport::TempDir data;
@@ -168,13 +168,19 @@ QString EnabledStates(Program& program) {
   return line;
 }
 
-QStringList GridLines(gui::GridView* grid) {
+// The grid's rows in table order, each with the values it shows in columns or group rows.
+QStringList GridLines(gui::TVozDbGrid* grid) {
   QStringList lines;
   const auto* model = grid->Model();
+  const tables::GridLayout& layout = grid->Layout();
   for (int row = 0; row < model->rowCount(); ++row) {
     QStringList cells;
-    for (int column = 0; column < model->columnCount(); ++column)
-      cells << model->data(model->index(row, column), Qt::DisplayRole).toString();
+    for (int column = 0; column < model->columnCount(); ++column) {
+      const size_t field = model->Columns()[static_cast<size_t>(column)].field;
+      const tables::GridColumn& shown = layout.columns[*layout.ColumnOf(field)];
+      if (shown.visible || layout.IsGrouped(field))
+        cells << model->data(model->index(row, column), Qt::DisplayRole).toString();
+    }
     lines << cells.join('|');
   }
   return lines;
@@ -502,7 +508,7 @@ class MainWindowTest : public QObject {
     testsupport::WriteFile(program.data / "Databases" / "StatusQueue.dat", saved);
     QCOMPARE(program.controller->StatusQueue().RowCount(), size_t(0));  // not before the window shows
     QTRY_COMPARE(program.ResultsGrid()->Model()->rowCount(), 1);
-    QCOMPARE(program.ResultsGrid()->RowAtView(0).Text(tables::status_queue::MachineName), std::string_view("PC-OLD"));
+    QCOMPARE(program.ResultsGrid()->Model()->RowAt(0).Text(tables::status_queue::MachineName), std::string_view("PC-OLD"));
     QTRY_COMPARE(program.Find<QLabel>("ActionStatusPanel")->text(), QString("Results: 1"));
   }
 

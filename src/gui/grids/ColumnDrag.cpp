@@ -32,13 +32,14 @@ std::optional<ColumnDrag> ReadColumnDrag(const QMimeData* data) {
 }
 
 void StartColumnDrag(QWidget* source, const ColumnDrag& drag, const QPixmap& picture) {
-  auto* run = new QDrag(source);
+  // Owned by the window: what is dropped may take the source widget away meanwhile.
+  auto* run = new QDrag(source->window());
   run->setMimeData(ColumnMimeData(drag));
   if (!picture.isNull()) {
     run->setPixmap(picture);
     run->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
   }
-  run->exec(Qt::MoveAction);
+  run->exec(Qt::MoveAction);  // and deleted by Qt afterwards
 }
 
 }  // namespace gui

@@ -26,7 +26,8 @@ struct ColumnDrag {
 QMimeData* ColumnMimeData(const ColumnDrag& drag);
 std::optional<ColumnDrag> ReadColumnDrag(const QMimeData* data);
 
-// Runs the drag from `source` until the mouse button is let go.
+// Runs the drag from `source` until the mouse button is let go. What the drop does may
+// delete `source` meanwhile.
 void StartColumnDrag(QWidget* source, const ColumnDrag& drag, const QPixmap& picture);
 
 }  // namespace gui

@@ -105,7 +105,12 @@ void GroupingProxy::SetLayout(tables::GridLayout layout) {
     return;
   }
   const bool regroup = layout.groups != layout_.groups || layout.sort != layout_.sort;
-  const bool looks = layout.columns != layout_.columns;
+  // Captions head the columns and word the group rows; alignments place every value. A
+  // column's width and whether it shows are the view's.
+  const auto looksAlike = [](const tables::GridColumn& a, const tables::GridColumn& b) {
+    return a.field == b.field && a.caption == b.caption && a.alignment == b.alignment;
+  };
+  const bool restyled = !std::ranges::is_permutation(layout.columns, layout_.columns, looksAlike);
   layout_ = std::move(layout);
   // Columns in the layout's order, each moved to its place.
   for (size_t i = 0; i < layout_.columns.size(); ++i) {
@@ -120,8 +125,7 @@ void GroupingProxy::SetLayout(tables::GridLayout layout) {
     endMoveColumns();
   }
   if (regroup) Apply(Group(), {}, false);
-  if (looks) {
-    // Captions head the columns and word the group rows; alignments place every value.
+  if (restyled) {
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
   }
@@ -490,6 +494,7 @@ QVariant GroupingProxy::data(const QModelIndex& index, int role) const {
 QVariant GroupingProxy::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Vertical) return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
   if (section < 0 || section >= columnCount()) return {};
+  if (role == kFieldRole) return QVariant::fromValue(static_cast<qulonglong>(FieldOf(section)));
   if (role == Qt::DisplayRole) {
     const std::optional<size_t> column = layout_.ColumnOf(FieldOf(section));
     return column ? ToQString(layout_.columns[*column].caption) : QString();

@@ -23,6 +23,9 @@
 
 namespace gui {
 
+// The header role that gives a column's field.
+inline constexpr int kFieldRole = Qt::UserRole + 1;
+
 class GroupingProxy : public QAbstractTableModel {
   Q_OBJECT
 

@@ -1,6 +1,6 @@
 #include "gui/grids/ListMenu.h"
 
-#include "gui/grids/GridView.h"
+#include "gui/grids/TVozDbGrid.h"
 #include "gui/widgets/CommandGuard.h"
 
 namespace gui {
@@ -13,7 +13,7 @@ void ListMenuActions::Apply(const tables::ListMenuState& state) const {
   mergeList->setEnabled(state.mergeList);
 }
 
-ListMenuActions AddListCommands(QMenu* menu, tables::ListCommands& commands, app::ListFileTools& files, GridView* grid,
+ListMenuActions AddListCommands(QMenu* menu, tables::ListCommands& commands, app::ListFileTools& files, TVozDbGrid* grid,
                                 base::Dialogs& dialogs) {
   ListMenuActions actions;
   auto add = [&](const char* text, const char* name, auto command) {
@@ -25,22 +25,24 @@ ListMenuActions AddListCommands(QMenu* menu, tables::ListCommands& commands, app
     });
     return action;
   };
-  actions.deleteSelected = add("Delete Selected", "DeleteSelected", [](tables::ListCommands& list, GridView* view) {
+  actions.deleteSelected = add("Delete Selected", "DeleteSelected", [](tables::ListCommands& list, TVozDbGrid* view) {
     const std::vector<tables::Bookmark> selected = view->SelectedBookmarks();
     if (!list.DeleteSelected(selected)) return;
     view->clearSelection();
     view->Model()->Sync();
     view->MoveToLastRow();
   });
-  actions.clearAll = add("Clear All", "ClearAll", [](tables::ListCommands& list, GridView*) { list.ClearAll(); });
+  // The grid's Delete key is the same command.
+  QObject::connect(grid, &TVozDbGrid::deleteRequested, actions.deleteSelected, &QAction::trigger);
+  actions.clearAll = add("Clear All", "ClearAll", [](tables::ListCommands& list, TVozDbGrid*) { list.ClearAll(); });
   menu->addSeparator();
   actions.loadList =
-      add("&Load List", "LoadList", [&files](tables::ListCommands& list, GridView*) { files.Load(list, false); });
+      add("&Load List", "LoadList", [&files](tables::ListCommands& list, TVozDbGrid*) { files.Load(list, false); });
   actions.saveList =
-      add("&Save List", "SaveList", [&files](tables::ListCommands& list, GridView*) { files.Save(list); });
+      add("&Save List", "SaveList", [&files](tables::ListCommands& list, TVozDbGrid*) { files.Save(list); });
   menu->addSeparator();
   actions.mergeList =
-      add("&Merge List", "MergeList", [&files](tables::ListCommands& list, GridView*) { files.Load(list, true); });
+      add("&Merge List", "MergeList", [&files](tables::ListCommands& list, TVozDbGrid*) { files.Load(list, true); });
   return actions;
 }
 

@@ -11,7 +11,7 @@
 
 namespace gui {
 
-class GridView;
+class TVozDbGrid;
 
 struct ListMenuActions {
   QAction* deleteSelected = nullptr;
@@ -25,7 +25,7 @@ struct ListMenuActions {
 
 // Adds the items to `menu`; after each command the grid catches up with its table (the
 // files' owner tells when rows read were taken in).
-ListMenuActions AddListCommands(QMenu* menu, tables::ListCommands& commands, app::ListFileTools& files, GridView* grid,
+ListMenuActions AddListCommands(QMenu* menu, tables::ListCommands& commands, app::ListFileTools& files, TVozDbGrid* grid,
                                 base::Dialogs& dialogs);
 
 }  // namespace gui

@@ -7,7 +7,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "gui/grids/GridView.h"
+#include "gui/grids/TVozDbGrid.h"
 #include "gui/library/ScanRuleDialog.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/WindowHeader.h"
@@ -57,7 +57,7 @@ QWidget* ProductKeysLibraryDialog::MakePage(Page& page) {
                      {{.field = scan::scan_rule::Name, .caption = ToQString(texts.nameColumn), .width = 200},
                       {.field = scan::scan_rule::RegistryKey, .caption = ToQString(app::kKeyColumn), .width = 250},
                       {.field = scan::scan_rule::RegistryName, .caption = ToQString(app::kValueNameColumn)}});
-  page.grid = new GridView(model, {.sortable = false, .selection = GridSelection::OneRow, .enterEdits = true}, widget);
+  page.grid = new TVozDbGrid(model, {.sortable = false, .selection = GridSelection::OneRow, .enterEdits = true}, widget);
   // Each command syncs the grid at once; following covers whatever else changes the rules
   // while the window shows (the window has no sync of its own).
   page.grid->FollowTable();
@@ -73,8 +73,8 @@ QWidget* ProductKeysLibraryDialog::MakePage(Page& page) {
   connect(add, &QPushButton::clicked, this, [this, &page] { AddRule(page); });
   connect(page.edit, &QPushButton::clicked, this, [this, &page] { EditRule(page); });
   connect(page.remove, &QPushButton::clicked, this, [this, &page] { DeleteRule(page); });
-  connect(page.grid, &GridView::editRequested, this, [this, &page] { EditRule(page); });
-  connect(page.grid, &GridView::deleteRequested, this, [this, &page] { DeleteRule(page); });
+  connect(page.grid, &TVozDbGrid::editRequested, this, [this, &page] { EditRule(page); });
+  connect(page.grid, &TVozDbGrid::deleteRequested, this, [this, &page] { DeleteRule(page); });
 
   auto* menu = new QMenu(page.grid);
   menu->setObjectName(QStringLiteral("PopupMenu"));

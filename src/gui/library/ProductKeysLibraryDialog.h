@@ -13,7 +13,7 @@ class QTabWidget;
 
 namespace gui {
 
-class GridView;
+class TVozDbGrid;
 
 class ProductKeysLibraryDialog : public QDialog {
   Q_OBJECT
@@ -28,7 +28,7 @@ class ProductKeysLibraryDialog : public QDialog {
   struct Page {
     explicit Page(scan::RuleTable table) : which(table) {}
     scan::RuleTable which;
-    GridView* grid = nullptr;
+    TVozDbGrid* grid = nullptr;
     QPushButton* edit = nullptr;
     QPushButton* remove = nullptr;
     QAction* editItem = nullptr;

@@ -13,8 +13,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/GridLayouts.h"
 #include "discovery/MachineData.h"
-#include "gui/grids/GridView.h"
+#include "gui/grids/TVozDbGrid.h"
 #include "gui/machinetree/MachineTreeModel.h"
 #include "gui/widgets/CommandGuard.h"
 #include "gui/widgets/QtText.h"
@@ -41,27 +42,23 @@ constexpr RemovalItem kRemovals[] = {
 
 TableModel* QueueModel(tables::DataTable& table, base::Dialogs& dialogs) {
   namespace f = queue::service_install;
-  auto* model = new TableModel(
-      table,
-      {{.field = f::ImageIndex, .width = 30, .statusImage = true},
-       {.field = f::ProviderName, .caption = QStringLiteral("Provider"), .width = 150},
-       {.field = f::DomainName, .caption = QStringLiteral("Domain")},
-       {.field = f::MachineName, .caption = QStringLiteral("Machine"), .width = 120},
-       {.field = f::OperatingSystem, .caption = QStringLiteral("Operating System"), .width = 120, .editable = true},
-       {.field = f::Descriptions, .caption = QStringLiteral("Connection Status"), .width = 200, .editable = true}});
+  std::vector<TableColumn> columns = ColumnsOf(app::MachineQueueGridLayout());
+  for (TableColumn& column : columns) {
+    column.statusImage = column.field == f::ImageIndex;
+    column.editable = column.field == f::OperatingSystem || column.field == f::Descriptions;
+  }
+  auto* model = new TableModel(table, std::move(columns));
   model->SetEditHandler([&table, &dialogs](tables::Bookmark row, size_t field, const std::string& text) {
     RunCommand(dialogs, [&] { table.Update(row, {{table.Fields().at(field).name, tables::ValueRef(text)}}); });
   });
   return model;
 }
 
-TableModel* FailedModel(tables::DataTable& table) {
-  namespace f = tables::failed_computers;
-  return new TableModel(table, {{.field = f::ProviderName, .caption = QStringLiteral("Provider"), .width = 150},
-                                {.field = f::DomainName, .caption = QStringLiteral("Domain")},
-                                {.field = f::MachineName, .caption = QStringLiteral("Machine"), .width = 120},
-                                {.field = f::FailReason, .caption = QStringLiteral("Fail Reason"), .width = 250},
-                                {.field = f::Action, .caption = QStringLiteral("Action"), .width = 200}});
+TVozDbGrid* FailedComputersGrid(tables::DataTable& table) {
+  const tables::GridLayout layout = app::FailedComputersGridLayout();
+  auto* grid = new TVozDbGrid(new TableModel(table, ColumnsOf(layout)), layout, {.groupable = true});
+  grid->ShowFilterRow(table);
+  return grid;
 }
 
 }  // namespace
@@ -70,8 +67,8 @@ MachineQueuePage::MachineQueuePage(app::MainController& controller, base::Dialog
     : QWidget(parent),
       controller_(controller),
       dialogs_(dialogs),
-      queueGrid_(new GridView(QueueModel(controller.Queue().Table(), dialogs), {.sortColumn = 3})),
-      failedGrid_(new GridView(FailedModel(controller.FailedComputers()))),
+      queueGrid_(new TVozDbGrid(QueueModel(controller.Queue().Table(), dialogs), app::MachineQueueGridLayout())),
+      failedGrid_(FailedComputersGrid(controller.FailedComputers())),
       dropHint_(new QLabel(ToQString(queue::kDropHintText), queueGrid_->viewport())),
       checkConnection_(new QToolButton),
       stop_(new QPushButton(QStringLiteral("Stop"))),
@@ -155,7 +152,7 @@ MachineQueuePage::MachineQueuePage(app::MainController& controller, base::Dialog
           [this](const QPoint& at) { failedMenu_->popup(failedGrid_->viewport()->mapToGlobal(at)); });
   connect(reApply_, &QPushButton::clicked, this, &MachineQueuePage::reApplyRequested);
   // What the list commands may do follows the selected rows.
-  for (GridView* grid : {queueGrid_, failedGrid_})
+  for (TVozDbGrid* grid : {queueGrid_, failedGrid_})
     connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MachineQueuePage::commandStatesWanted);
   Sync();

@@ -18,7 +18,7 @@ class QToolButton;
 
 namespace gui {
 
-class GridView;
+class TVozDbGrid;
 
 class MachineQueuePage : public QWidget {
   Q_OBJECT
@@ -26,8 +26,8 @@ class MachineQueuePage : public QWidget {
  public:
   MachineQueuePage(app::MainController& controller, base::Dialogs& dialogs, QWidget* parent = nullptr);
 
-  GridView* QueueGrid() const { return queueGrid_; }
-  GridView* FailedGrid() const { return failedGrid_; }
+  TVozDbGrid* QueueGrid() const { return queueGrid_; }
+  TVozDbGrid* FailedGrid() const { return failedGrid_; }
   QMenu* QueueMenu() const { return queueMenu_; }
   QMenu* FailedMenu() const { return failedMenu_; }
 
@@ -56,8 +56,8 @@ class MachineQueuePage : public QWidget {
 
   app::MainController& controller_;
   base::Dialogs& dialogs_;
-  GridView* queueGrid_;
-  GridView* failedGrid_;
+  TVozDbGrid* queueGrid_;
+  TVozDbGrid* failedGrid_;
   QLabel* dropHint_;
   QToolButton* checkConnection_;
   QPushButton* stop_;

@@ -8,8 +8,10 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "gui/grids/GridView.h"
+#include "app/GridLayouts.h"
+#include "gui/grids/TVozDbGrid.h"
 #include "gui/results/ResultListModel.h"
+#include "gui/widgets/CommandGuard.h"
 #include "gui/widgets/QtText.h"
 #include "tables/ResultTables.h"
 
@@ -19,17 +21,24 @@ namespace {
 
 constexpr char kReportCount[] = "<Report Count>";
 
-TableModel* StatusModel(tables::DataTable& table) {
+// grdStatus: every column of its layout; cells edited in place, rows added with Insert,
+// the filter row filtering the results table.
+TVozDbGrid* StatusGrid(tables::DataTable& table, base::Dialogs& dialogs) {
   namespace f = tables::status_queue;
-  return new TableModel(table, {{.field = f::MachineName, .caption = QStringLiteral("Machine"), .width = 150},
-                                {.field = f::DomainName, .caption = QStringLiteral("DomainName"), .width = 110},
-                                {.field = f::Status, .caption = QStringLiteral("Status"), .width = 300},
-                                {.field = f::RegKey, .caption = QStringLiteral("Scanned from key"), .width = 150},
-                                {.field = f::RegKeyValue, .caption = QStringLiteral("Product key value"), .width = 300},
-                                {.field = f::RegKeyValueData,
-                                 .caption = QStringLiteral("Product key data"),
-                                 .width = 500,
-                                 .foreground = QColor(Qt::blue)}});
+  const tables::GridLayout layout = app::StatusQueueGridLayout();
+  std::vector<TableColumn> columns = ColumnsOf(layout);
+  for (TableColumn& column : columns) {
+    column.editable = column.field != f::ID;
+    if (column.field == f::RegKeyValueData) column.foreground = QColor(Qt::blue);
+  }
+  auto* model = new TableModel(table, std::move(columns));
+  model->SetEditHandler([&table, &dialogs](tables::Bookmark row, size_t field, const std::string& text) {
+    RunCommand(dialogs, [&] { table.Update(row, {{table.Fields().at(field).name, tables::ValueRef(text)}}); });
+  });
+  auto* grid = new TVozDbGrid(model, layout, {.groupable = true});
+  grid->ShowFilterRow(table);
+  grid->SetInsertHandler([&table] { return std::optional(table.RowById(table.Append({})).GetBookmark()); });
+  return grid;
 }
 
 QTreeView* ResultList(const QString& name, const QString& accessibleName) {
@@ -70,7 +79,7 @@ ResultsPage::ResultsPage(app::MainController& controller, base::Dialogs& dialogs
     : QWidget(parent),
       controller_(controller),
       tabs_(new QTabWidget),
-      grid_(new GridView(StatusModel(controller.StatusQueue()), {.sortColumn = 0})),
+      grid_(StatusGrid(controller.StatusQueue(), dialogs)),
       liveList_(ResultList(QStringLiteral("ListViewStatus"), QStringLiteral("Live Results"))),
       multiList_(ResultList(QStringLiteral("ListViewMultiTasking"), QStringLiteral("Multi Tasking Results"))),
       liveModel_(new ResultListModel(controller.Views().LiveLines(),

@@ -16,7 +16,7 @@ class QTreeView;
 
 namespace gui {
 
-class GridView;
+class TVozDbGrid;
 class ResultListModel;
 
 class ResultsPage : public QWidget {
@@ -26,7 +26,7 @@ class ResultsPage : public QWidget {
   ResultsPage(app::MainController& controller, base::Dialogs& dialogs, QWidget* parent = nullptr);
 
   QTabWidget* Tabs() const { return tabs_; }
-  GridView* DetailedGrid() const { return grid_; }
+  TVozDbGrid* DetailedGrid() const { return grid_; }
   QTreeView* LiveList() const { return liveList_; }
   QTreeView* MultiTaskingList() const { return multiList_; }
   QLabel* SummaryLabel() const { return summary_; }
@@ -45,7 +45,7 @@ class ResultsPage : public QWidget {
 
   app::MainController& controller_;
   QTabWidget* tabs_;
-  GridView* grid_;
+  TVozDbGrid* grid_;
   QTreeView* liveList_;
   QTreeView* multiList_;
   ResultListModel* liveModel_;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/grids/GridView.h"
+#include "gui/grids/TVozDbGrid.h"
 #include "gui/settings/AltCredentialEntryDialog.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/WindowHeader.h"
@@ -33,14 +33,14 @@ AltCredentialListDialog::AltCredentialListDialog(app::AltCredentialListEditor& e
         .editable = true}});
   model->SetEditHandler(
       [this](tables::Bookmark row, size_t, const std::string& text) { editor_.SetDescription(row, text); });
-  grid_ = new GridView(model, {.sortable = false, .selection = GridSelection::OneRow}, this);
+  grid_ = new TVozDbGrid(model, {.sortable = false, .selection = GridSelection::OneRow}, this);
   // Each command syncs the grid at once; following covers whatever else changes the list
   // while the window shows (the window has no sync of its own).
   grid_->FollowTable();
   grid_->setObjectName(QStringLiteral("grdAltCredentials"));
   grid_->setAccessibleName(QStringLiteral("Alternate credentials"));
-  connect(grid_, &GridView::editRequested, this, &AltCredentialListDialog::EditItem);
-  connect(grid_, &GridView::deleteRequested, this, &AltCredentialListDialog::DeleteItem);
+  connect(grid_, &TVozDbGrid::editRequested, this, &AltCredentialListDialog::EditItem);
+  connect(grid_, &TVozDbGrid::deleteRequested, this, &AltCredentialListDialog::DeleteItem);
 
   auto* add = new QPushButton(QStringLiteral("Add New"), this);
   add->setObjectName(QStringLiteral("btnAdd"));

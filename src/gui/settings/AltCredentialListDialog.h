@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace gui {
 
-class GridView;
+class TVozDbGrid;
 
 class AltCredentialListDialog : public QDialog {
   Q_OBJECT
@@ -33,7 +33,7 @@ class AltCredentialListDialog : public QDialog {
   void RefreshStates();
 
   app::AltCredentialListEditor& editor_;
-  GridView* grid_;
+  TVozDbGrid* grid_;
   QPushButton* edit_;
   QPushButton* remove_;
   QPushButton* clear_;

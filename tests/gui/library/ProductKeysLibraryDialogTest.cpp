@@ -11,7 +11,7 @@
 #include "DialogDriver.h"
 #include "app/ProductKeysLibraryEditor.h"
 #include "gui/dialogs/QtDialogs.h"
-#include "gui/grids/GridView.h"
+#include "gui/grids/TVozDbGrid.h"
 #include "gui/library/ProductKeysLibraryDialog.h"
 #include "scan/LibraryFile.h"
 
@@ -29,7 +29,7 @@ void Fill(QDialog* dialog, const char* name, const QString& text) {
   QTest::keyClicks(edit, text);
 }
 
-QStringList Names(const gui::GridView* grid) {
+QStringList Names(const gui::TVozDbGrid* grid) {
   QStringList names;
   for (int row = 0; row < grid->model()->rowCount(); ++row) names << grid->model()->index(row, 0).data().toString();
   return names;
@@ -80,7 +80,7 @@ class ProductKeysLibraryDialogTest : public QObject {
       auto* tabs = Child<QTabWidget>(window, "PageControl");
       QCOMPARE(tabs->tabText(0), QString("&Digital Product ID's"));
       QCOMPARE(tabs->tabText(1), QString("&Custom Product Keys"));
-      auto* grid = Child<gui::GridView>(window, "grdDigitalProductID");
+      auto* grid = Child<gui::TVozDbGrid>(window, "grdDigitalProductID");
       QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QString("Name for this digital product id"));
       enabled << Child<QPushButton>(tabs->widget(0), "btnEdit")->isEnabled()
               << Child<QPushButton>(tabs->widget(0), "btnDelete")->isEnabled();
@@ -108,7 +108,7 @@ class ProductKeysLibraryDialogTest : public QObject {
         [&](QDialog* window) {
           auto* add = Child<QPushButton>(Child<QTabWidget>(window, "PageControl")->widget(0), "btnAdd");
           for (int i = 0; i < 3; ++i) add->click();
-          names = Names(Child<gui::GridView>(window, "grdDigitalProductID"));
+          names = Names(Child<gui::TVozDbGrid>(window, "grdDigitalProductID"));
           PressKey(window, Qt::Key_Escape);
         },
         [&](QDialog* dialog) {
@@ -157,7 +157,7 @@ class ProductKeysLibraryDialogTest : public QObject {
     bool anyEnabledAfterClear = true;
     DialogDriver driver({
         [&](QDialog* window) {
-          auto* grid = Child<gui::GridView>(window, "grdDigitalProductID");
+          auto* grid = Child<gui::TVozDbGrid>(window, "grdDigitalProductID");
           grid->setFocus();
           grid->SelectRow(1);
           PressKey(window, Qt::Key_Return);
@@ -214,7 +214,7 @@ class ProductKeysLibraryDialogTest : public QObject {
           auto* add = Child<QPushButton>(tabs->widget(1), "btnAdd");
           add->click();
           add->click();
-          names = Names(Child<gui::GridView>(window, "grdCustomProductKey"));
+          names = Names(Child<gui::TVozDbGrid>(window, "grdCustomProductKey"));
           PressKey(window, Qt::Key_Escape);
         },
         [&](QDialog* dialog) {

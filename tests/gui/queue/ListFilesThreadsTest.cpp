@@ -19,7 +19,7 @@
 #include "discovery/MachineTreeFrame.h"
 #include "gui/MainWindow.h"
 #include "gui/QtUiQueue.h"
-#include "gui/grids/GridView.h"
+#include "gui/grids/TVozDbGrid.h"
 #include "gui/grids/TableModel.h"
 #include "gui/machinetree/MachineTreePanel.h"
 #include "gui/queue/MachineQueuePage.h"

@@ -11,7 +11,7 @@
 #include "app/AltCredentialListEditor.h"
 #include "base/DialogAnswers.h"
 #include "gui/dialogs/QtDialogs.h"
-#include "gui/grids/GridView.h"
+#include "gui/grids/TVozDbGrid.h"
 #include "gui/settings/AltCredentialListDialog.h"
 #include "queue/AltCredentialKey.h"
 #include "support/MemoryUserRegistry.h"
@@ -43,7 +43,7 @@ DialogDriver::Step Credential(QString domain, QString user, QString password, QS
 }
 
 // Every text the grid shows, row by row.
-QStringList Shown(const gui::GridView* grid) {
+QStringList Shown(const gui::TVozDbGrid* grid) {
   QStringList rows;
   for (int row = 0; row < grid->model()->rowCount(); ++row) {
     QStringList cells;
@@ -94,7 +94,7 @@ class AltCredentialListDialogTest : public QObject {
                              Child<QPushButton>(window, "btnDelete")->isEnabled() ||
                              Child<QPushButton>(window, "btnClearAll")->isEnabled();
           Child<QPushButton>(window, "btnAdd")->click();
-          grid = Shown(Child<gui::GridView>(window, "grdAltCredentials"));
+          grid = Shown(Child<gui::TVozDbGrid>(window, "grdAltCredentials"));
           Child<QPushButton>(window, "btnOK")->click();
         },
         [&](QDialog* dialog) {
@@ -148,7 +148,7 @@ class AltCredentialListDialogTest : public QObject {
           auto* add = Child<QPushButton>(window, "btnAdd");
           add->click();
           add->click();
-          rows = Child<gui::GridView>(window, "grdAltCredentials")->model()->rowCount();
+          rows = Child<gui::TVozDbGrid>(window, "grdAltCredentials")->model()->rowCount();
           Child<QPushButton>(window, "btnCancel")->click();
         },
         Credential("CORP", "admin", "one"),
@@ -182,7 +182,7 @@ class AltCredentialListDialogTest : public QObject {
     QStringList grid;
     DialogDriver driver({
         [&](QDialog* window) {
-          auto* view = Child<gui::GridView>(window, "grdAltCredentials");
+          auto* view = Child<gui::TVozDbGrid>(window, "grdAltCredentials");
           view->doubleClicked(view->model()->index(0, 0));
           const QModelIndex cell = view->model()->index(0, 3);
           view->setCurrentIndex(cell);
@@ -232,7 +232,7 @@ class AltCredentialListDialogTest : public QObject {
     int afterYes = 0, afterSilent = 0;
     DialogDriver driver({
         [&](QDialog* window) {
-          auto* view = Child<gui::GridView>(window, "grdAltCredentials");
+          auto* view = Child<gui::TVozDbGrid>(window, "grdAltCredentials");
           view->setFocus();
           PressKey(window, Qt::Key_Delete);
           afterYes = view->model()->rowCount();
