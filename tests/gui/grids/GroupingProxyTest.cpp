@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "gui/grids/GroupingProxy.h"
@@ -47,6 +48,8 @@ void Fill(tables::DataTable& table) {
   Add(table, "PC2", "OK", 3);
 }
 
+tables::Bookmark At(const tables::DataTable& table, size_t index) { return table.RowAt(index).GetBookmark(); }
+
 tables::Bookmark Of(const tables::DataTable& table, std::string_view machine) {
   return table.Locate({{"Machine", machine}}).GetBookmark();
 }
@@ -64,6 +67,14 @@ QStringList Shown(const gui::GroupingProxy& proxy) {
     }
   }
   return rows;
+}
+
+// The group rows a row lies under, outermost first, as their texts.
+QStringList Path(const gui::GroupingProxy& proxy, int row) {
+  QStringList path;
+  for (int group = proxy.GroupRowOf(row); group >= 0; group = proxy.GroupRowOf(group))
+    path.prepend(proxy.index(group, 0).data().toString());
+  return path;
 }
 
 // A table, its model and the proxy over them, with a model tester watching the proxy and a
@@ -288,6 +299,71 @@ class GroupingProxyTest : public QObject {
     QCOMPARE(f.proxy->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Count"));
     QCOMPARE(f.proxy->FieldOf(0), size_t{Count});
     QCOMPARE(f.proxy->ColumnOf(Machine), 1);
+  }
+
+  // Whatever happens to the table, to the layout and to the groups' state, step by step,
+  // the proxy shows what a proxy built afresh over the table shows, and the model tester
+  // finds nothing wrong with what it told its views on the way.
+  void showsWhatAFreshProxyShows() {
+    tables::GridLayout layout = ByStatus();
+    layout.groups.push_back({.field = Domain});
+    Fixture f(layout);
+    std::mt19937 random(21);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char* statuses[] = {"OK", "Failed", "", "Busy"};
+    const char* domains[] = {"D", "E", "F"};
+    const std::vector<tables::GridLayout> layouts = [&] {
+      tables::GridLayout flat = ByStatus();
+      flat.groups.clear();
+      tables::GridLayout byDomain = ByStatus();
+      byDomain.groups = {{.field = Domain, .descending = true}};
+      byDomain.sort = {{.field = Count, .descending = true}};
+      return std::vector{layout, flat, byDomain, ByStatus()};
+    }();
+    for (int step = 0; step < 400; ++step) {
+      const int what = pick(10);
+      if (what < 3) {
+        for (int n = pick(4) + 1; n > 0; --n)
+          Add(f.table, ("PC" + std::to_string(pick(50))).c_str(), statuses[pick(4)], pick(9), domains[pick(3)]);
+      } else if (what < 5 && f.table.RowCount() > 0) {
+        for (int n = pick(3) + 1; n > 0 && f.table.RowCount() > 0; --n)
+          f.table.Delete(At(f.table, static_cast<size_t>(pick(static_cast<int>(f.table.RowCount())))));
+      } else if (what < 7 && f.table.RowCount() > 0) {
+        const tables::Bookmark row = At(f.table, static_cast<size_t>(pick(static_cast<int>(f.table.RowCount()))));
+        if (pick(2) == 0)
+          f.table.Update(row, {{"Status", statuses[pick(4)]}});
+        else
+          f.table.Update(row, {{"Machine", "PC" + std::to_string(pick(50))}, {"Count", pick(9)}});
+      } else if (what == 7) {
+        f.proxy->SetLayout(layouts[static_cast<size_t>(pick(static_cast<int>(layouts.size())))]);
+      } else if (what == 8 && f.proxy->rowCount() > 0) {
+        const int row = pick(f.proxy->rowCount());
+        f.proxy->SetExpanded(row, !f.proxy->IsExpanded(row));
+      } else if (what == 9) {
+        f.table.SetFilter(pick(3) == 0 ? "" : "Count > " + std::to_string(pick(5)));
+      }
+      f.model->Sync();
+      // Afresh, every group expanded; then without the rows of the groups collapsed here.
+      const gui::GroupingProxy fresh(f.model.get(), f.proxy->Layout());
+      QSet<QString> collapsed;
+      for (int row = 0; row < f.proxy->rowCount(); ++row)
+        if (f.proxy->IsGroupRow(row) && !f.proxy->IsExpanded(row))
+          collapsed << (Path(*f.proxy, row) << f.proxy->index(row, 0).data().toString()).join('/');
+      QStringList expected;
+      const QStringList all = Shown(fresh);
+      for (int row = 0; row < fresh.rowCount(); ++row) {
+        QStringList path = Path(fresh, row);
+        bool hidden = false;
+        for (int depth = 1; depth <= path.size() && !hidden; ++depth) hidden = collapsed.contains(path.mid(0, depth).join('/'));
+        if (hidden) continue;
+        QString line = all[row];
+        if (fresh.IsGroupRow(row) && collapsed.contains((path << fresh.index(row, 0).data().toString()).join('/')))
+          line.replace(line.indexOf("v "), 2, "> ");
+        expected << line;
+      }
+      QCOMPARE(Shown(*f.proxy), expected);
+    }
+    QVERIFY(f.table.RowCount() > 0);
   }
 
   // Values come from the table model; group rows are selectable, never editable; the
