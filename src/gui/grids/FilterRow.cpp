@@ -42,6 +42,7 @@ void FilterRow::Rebuild() {
     edit->setAccessibleName(
         QString::fromUtf8(kFilterEditName).arg(proxy_.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()));
     edit->setFrame(false);
+    edit->setPlaceholderText(QString::fromUtf8(kFilterPlaceholder));
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, &timer_, qOverload<>(&QTimer::start));
     connect(edit, &QLineEdit::returnPressed, this, &FilterRow::Apply);

@@ -20,6 +20,7 @@ namespace gui {
 class GroupingProxy;
 
 inline constexpr char kFilterEditName[] = "Filter %1";
+inline constexpr char kFilterPlaceholder[] = "filter";
 
 class FilterRow : public QWidget {
   Q_OBJECT

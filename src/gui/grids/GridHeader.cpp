@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 
 #include "gui/grids/GroupingProxy.h"
 
@@ -21,27 +22,50 @@ GridHeader::GridHeader(const void* grid, QWidget* parent) : QHeaderView(Qt::Hori
 
 void GridHeader::SetTopWidget(QWidget* widget) {
   top_ = widget;
-  if (top_) {
-    top_->setParent(this);
-    top_->show();
-  }
-  PlaceBands();
-  updateGeometry();
+  Adopt(widget);
 }
 
 void GridHeader::SetBottomWidget(QWidget* widget) {
   bottom_ = widget;
-  if (bottom_) {
-    bottom_->setParent(this);
-    bottom_->show();
-  }
-  PlaceBands();
-  updateGeometry();
+  Adopt(widget);
 }
 
-int GridHeader::TopHeight() const { return top_ && !top_->isHidden() ? top_->sizeHint().height() : 0; }
+void GridHeader::Adopt(QWidget* widget) {
+  if (widget) {
+    widget->setParent(this);
+    widget->installEventFilter(this);
+    widget->show();
+  }
+  BandsChanged();
+}
 
-int GridHeader::BottomHeight() const { return bottom_ && !bottom_->isHidden() ? bottom_->sizeHint().height() : 0; }
+void GridHeader::BandsChanged() {
+  PlaceBands();
+  updateGeometry();
+  // The view places its header and its rows below it by the header's height.
+  if (parentWidget()) QMetaObject::invokeMethod(parentWidget(), "updateGeometries");
+}
+
+bool GridHeader::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == top_ || watched == bottom_) &&
+      (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ShowToParent ||
+       event->type() == QEvent::HideToParent))
+    BandsChanged();
+  return QHeaderView::eventFilter(watched, event);
+}
+
+namespace {
+
+int HeightOf(const QWidget* band) {
+  if (band == nullptr || band->isHidden()) return 0;
+  return std::clamp(band->sizeHint().height(), band->minimumHeight(), band->maximumHeight());
+}
+
+}  // namespace
+
+int GridHeader::TopHeight() const { return HeightOf(top_); }
+
+int GridHeader::BottomHeight() const { return HeightOf(bottom_); }
 
 QRect GridHeader::SectionsBand() const {
   return rect().adjusted(0, TopHeight(), 0, -BottomHeight());

@@ -37,6 +37,7 @@ class GridHeader : public QHeaderView {
   void paintSection(QPainter* painter, const QRect& rect, int logical) const override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -48,6 +49,9 @@ class GridHeader : public QHeaderView {
  private:
   int TopHeight() const;
   int BottomHeight() const;
+  void Adopt(QWidget* widget);
+  // A band's height may have changed: the bands are placed again, the view told.
+  void BandsChanged();
   void PlaceBands();
   std::optional<ColumnDrag> Accepted(const QMimeData* mime) const;
 

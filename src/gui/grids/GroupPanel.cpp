@@ -63,6 +63,12 @@ GroupPanel::GroupPanel(const void* grid, QWidget* parent)
   layout_->setSpacing(6);
   layout_->addWidget(hint_);
   layout_->addStretch(1);
+  // As tall with buttons as without, so that the headers below stay where they are.
+  QToolButton sample;
+  sample.setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+  sample.setText(QStringLiteral("X"));
+  sample.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  setFixedHeight(sample.sizeHint().height() + 6 + 2 * frameWidth());
 }
 
 void GroupPanel::SetGroups(const std::vector<Group>& groups) {

@@ -573,6 +573,10 @@ class TVozDbGridTest : public QObject {
     QStringList hidden;
     for (int i = 0; i < grid->Selector()->List()->count(); ++i) hidden << grid->Selector()->List()->item(i)->text();
     QCOMPARE(hidden, layout.section(" | ", 2, 2).mid(7).split(',', Qt::SkipEmptyParts));
+    // The panel, with its buttons or without, lies above the headers, which the mouse
+    // reaches where they show.
+    QVERIFY(grid->Groups()->geometry().bottom() < grid->Header()->SectionsBand().top());
+    QVERIFY(grid->Header()->SectionsBand().height() >= grid->Header()->fontMetrics().height());
     // A group row runs across every column shown.
     if (!groups.isEmpty()) {
       int first = 0;
@@ -660,6 +664,12 @@ class TVozDbGridTest : public QObject {
     QLineEdit* count = filters->EditOf(Count);
     QVERIFY(machine->isVisible());
     QCOMPARE(machine->accessibleName(), QString("Filter Machine"));
+    // Panel, headers and filter row one under the other, the rows below them all.
+    const QRect band = grid->Header()->SectionsBand();
+    QVERIFY(grid->Groups()->geometry().bottom() < band.top());
+    QVERIFY(filters->geometry().top() > band.bottom());
+    QVERIFY(band.height() >= grid->Header()->fontMetrics().height());
+    QCOMPARE(grid->viewport()->geometry().top(), grid->Header()->geometry().bottom() + 1);
 
     QTest::keyClicks(machine, "pc");
     QTest::keyClick(machine, Qt::Key_Return);
