@@ -382,6 +382,31 @@ class TVozDbGridTest : public QObject {
     grid->ColumnMenu()->close();
   }
 
+  // The right button opens the column menu on a header and the owner's menu anywhere else
+  // in the grid, where the mouse is.
+  void rightButtonMenus() {
+    tables::DataTable table(Layout());
+    Fill(table);
+    auto grid = Grid(table, Grouped(), kWorking);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QSignalSpy owner(grid.get(), &QWidget::customContextMenuRequested);
+    RightClickHeader(*grid, grid->Proxy()->ColumnOf(Domain));
+    QTRY_VERIFY(grid->ColumnMenu()->isVisible());
+    QCOMPARE(owner.count(), 0);
+    grid->ColumnMenu()->close();
+    // On the group panel: neither menu.
+    QContextMenuEvent onPanel(QContextMenuEvent::Mouse, {5, 5}, grid->Groups()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(grid->Groups(), &onPanel);
+    QVERIFY(!grid->ColumnMenu()->isVisible());
+    QCOMPARE(owner.count(), 0);
+    const QPoint at = grid->visualRect(grid->model()->index(3, 2)).center();
+    QContextMenuEvent inRows(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &inRows);
+    QCOMPARE(owner.count(), 1);
+    QCOMPARE(owner[0][0].toPoint(), at);
+    QVERIFY(!grid->ColumnMenu()->isVisible());
+  }
+
   // The queue's status image column cannot be grouped by.
   void statusImagesAreNotGroupedBy() {
     tables::DataTable table(Layout());
