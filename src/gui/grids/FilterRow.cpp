@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "gui/grids/GroupingProxy.h"
 #include "gui/widgets/QtText.h"
@@ -26,14 +27,24 @@ FilterRow::FilterRow(QHeaderView& header, const GroupingProxy& proxy, tables::Da
   timer_.setSingleShot(true);
   timer_.setInterval(kFilterDelay);
   connect(&timer_, &QTimer::timeout, this, &FilterRow::Apply);
-  Rebuild();
+  TakeColumns();
 }
 
 QSize FilterRow::sizeHint() const {
   return {header_.width(), QLineEdit().sizeHint().height()};
 }
 
-void FilterRow::Rebuild() {
+void FilterRow::TakeColumns() {
+  std::vector<size_t> have;
+  for (const Cell& cell : cells_) have.push_back(cell.field);
+  std::vector<size_t> want;
+  for (int column = 0; column < proxy_.columnCount(); ++column) want.push_back(proxy_.FieldOf(column));
+  std::ranges::sort(have);
+  std::ranges::sort(want);
+  if (have == want && !cells_.empty()) {
+    Place();
+    return;
+  }
   for (const Cell& cell : cells_) delete cell.edit;
   cells_.clear();
   for (int column = 0; column < proxy_.columnCount(); ++column) {

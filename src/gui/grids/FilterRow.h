@@ -37,8 +37,9 @@ class FilterRow : public QWidget {
   bool Apply();
   // Puts the cells under the columns they belong to, shown where the column shows.
   void Place();
-  // One cell for each column of the grid, as it has them now (emptied).
-  void Rebuild();
+  // One cell for each column of the grid as it has them now: the cells kept while the grid
+  // shows the same fields, made anew (empty) for other fields.
+  void TakeColumns();
 
   QSize sizeHint() const override;
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 namespace gui {
 
@@ -72,7 +73,20 @@ GroupPanel::GroupPanel(const void* grid, QWidget* parent)
 }
 
 void GroupPanel::SetGroups(const std::vector<Group>& groups) {
-  for (QToolButton* button : buttons_) delete button;
+  // Deleted later: the button whose click or drag brought these groups is still at work.
+  // The focus stays on the panel's buttons where it was (hiding a button that has it would
+  // hand it on as a Tab key does, moving the grid's current row).
+  int focused = -1;
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    QToolButton* button = buttons_[i];
+    if (button->hasFocus()) {
+      focused = static_cast<int>(i);
+      button->clearFocus();
+    }
+    button->hide();
+    layout_->removeWidget(button);
+    button->deleteLater();
+  }
   buttons_.clear();
   for (const Group& group : groups) {
     auto* button = new GroupButton(grid_, group.field, this);
@@ -87,9 +101,12 @@ void GroupPanel::SetGroups(const std::vector<Group>& groups) {
     button->setAutoRaise(false);
     connect(button, &QToolButton::clicked, this, [this, field = group.field] { emit directionToggled(field); });
     layout_->insertWidget(static_cast<int>(buttons_.size()), button);
+    if (isVisible()) button->show();  // now, so that it can take the focus
     buttons_.push_back(button);
   }
   hint_->setVisible(groups.empty());
+  if (focused >= 0 && !buttons_.empty())
+    buttons_[std::min(static_cast<size_t>(focused), buttons_.size() - 1)]->setFocus();
 }
 
 int GroupPanel::DropPosition(int x) const {

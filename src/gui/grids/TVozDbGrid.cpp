@@ -1,7 +1,6 @@
 #include "gui/grids/TVozDbGrid.h"
 
 #include <QAbstractItemModel>
-#include <QActionGroup>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
@@ -73,7 +72,6 @@ TVozDbGrid::TVozDbGrid(TableModel* model, tables::GridLayout layout, GridOptions
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   header_->setSortIndicatorShown(options_.sortable);
-  header_->setContextMenuPolicy(Qt::DefaultContextMenu);
 
   if (options_.groupable) {
     groupPanel_ = new GroupPanel(Id());
@@ -158,9 +156,7 @@ void TVozDbGrid::ShowFilterRow(tables::DataTable& table, bool caseInsensitive) {
   connect(header_, &QHeaderView::geometriesChanged, filterRow_, &FilterRow::Place);
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, filterRow_, &FilterRow::Place);
   connect(proxy_, &QAbstractItemModel::columnsMoved, filterRow_, &FilterRow::Place);
-  connect(proxy_, &QAbstractItemModel::modelReset, filterRow_, [this] {
-    if (filterRow_->EditOf(proxy_->FieldOf(0)) == nullptr) filterRow_->Rebuild();
-  });
+  connect(proxy_, &QAbstractItemModel::modelReset, filterRow_, &FilterRow::TakeColumns);
   updateGeometries();
   filterRow_->Place();
 }

@@ -636,6 +636,13 @@ class TVozDbGridTest : public QObject {
     QCOMPARE(Summary(grid->Layout()), QString("groups State- | shown Machine,Domain,Count | hidden  | sort Machine+"));
     QCOMPARE(Shown(*grid), (QStringList{"v State: OK (3)", "PC2", "PC3", "PC4", "v State: Failed (1)", "PC1"}));
     QVERIFY(grid->Groups()->Buttons()[0]->accessibleDescription().startsWith("descending"));
+    // From the keyboard too; the focus stays on the button and the grid keeps its rows picked.
+    grid->SelectRow(5);  // PC1
+    grid->Groups()->Buttons()[0]->setFocus();
+    QTest::keyClick(grid->Groups()->Buttons()[0], Qt::Key_Space);
+    QCOMPARE(Summary(grid->Layout()), QString("groups State+ | shown Machine,Domain,Count | hidden  | sort Machine+"));
+    QVERIFY(grid->Groups()->Buttons()[0]->hasFocus());
+    QCOMPARE(grid->SelectedBookmarks(), std::vector{At(table, 1)});
   }
 
   // A group row collapses and expands by a click on its arrow, a double click, Left and
