@@ -124,7 +124,7 @@ TVozDbGrid::TVozDbGrid(TableModel* model, tables::GridLayout layout, GridOptions
   for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
     connect(proxy_, signal, this, &TVozDbGrid::UpdateSpans);
   connect(proxy_, &QAbstractItemModel::layoutChanged, this, &TVozDbGrid::UpdateSpans);
-  connect(proxy_, &QAbstractItemModel::modelReset, this, &TVozDbGrid::UpdateSpans);
+  // Sections hidden and sized anew, and the spans with them.
   connect(proxy_, &QAbstractItemModel::columnsMoved, this, &TVozDbGrid::ApplyLayout);
   connect(proxy_, &QAbstractItemModel::modelReset, this, &TVozDbGrid::ApplyLayout);
 
