@@ -54,6 +54,9 @@ struct FileDialogOptions {
   std::string filter;      // "Machine Queue Data|*.mqd"
   std::string defaultExt;  // "mqd": given to a name typed without extension
   std::filesystem::path initialDir;
+  // The name in the dialog's name field when it opens (a path: the dialog starts in its
+  // folder); empty: the field starts empty.
+  std::filesystem::path fileName;
   bool mustExist = false;         // open dialog: only an existing file may be chosen
   bool confirmOverwrite = false;  // save dialog: ask before replacing an existing file
   bool confirmCreate = false;     // save dialog: ask before creating a new file

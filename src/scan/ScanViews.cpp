@@ -9,6 +9,11 @@ void ScanViews::ResetProgress(bool showPercent) {
   progressShowsPercent_ = showPercent;
 }
 
+void ScanViews::ReplaceMultiTaskingLines(std::vector<tables::ListViewLine> lines) {
+  multiTaskingLines_ = std::move(lines);
+  ++multiTaskingResets_;
+}
+
 void ScanViews::ShowResultTabs(bool live, bool multiTasking) {
   liveTabVisible_ = live;
   multiTaskingTabVisible_ = multiTasking;
@@ -23,11 +28,12 @@ void ScanViews::StartJob(std::string status, bool liveResults, int threadLimit) 
   ResetProgress(true);
   if (liveResults) {
     liveLines_.clear();
+    ++liveResets_;
     liveUpperLabel_ = kLiveUpperLabel;
     liveLowerLabel_ = kLiveLowerLabel;
     ShowResultTabs(true, false);
   } else {
-    multiTaskingLines_.clear();
+    ReplaceMultiTaskingLines({});
     multiTaskingUpperLabel_ = kMultiTaskingUpperLabel;
     multiTaskingLowerLabel_ = kMultiTaskingLowerLabel;
     ShowResultTabs(false, true);
@@ -36,7 +42,7 @@ void ScanViews::StartJob(std::string status, bool liveResults, int threadLimit) 
     tabInFront_ = ResultTab::Live;
   } else {
     tabInFront_ = ResultTab::MultiTasking;
-    multiTaskingLines_.clear();
+    ReplaceMultiTaskingLines({});
   }
 }
 

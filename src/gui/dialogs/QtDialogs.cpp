@@ -88,6 +88,7 @@ std::optional<std::filesystem::path> QtDialogs::File(bool save, const base::File
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   dialog.setDefaultSuffix(ToQString(options.defaultExt));
   if (!options.initialDir.empty()) dialog.setDirectory(PathText(options.initialDir));
+  if (!options.fileName.empty()) dialog.selectFile(PathText(options.fileName));
 
   while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
     const QString chosen = dialog.selectedFiles().constFirst();

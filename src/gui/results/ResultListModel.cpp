@@ -5,24 +5,27 @@
 
 namespace gui {
 
-ResultListModel::ResultListModel(const std::vector<tables::ListViewLine>& lines, QStringList captions, QObject* parent)
-    : QAbstractTableModel(parent), lines_(lines), captions_(std::move(captions)) {
-  Sync();
-}
+ResultListModel::ResultListModel(const std::vector<tables::ListViewLine>& lines, const uint64_t& resets,
+                                 QStringList captions, QObject* parent)
+    : QAbstractTableModel(parent),
+      lines_(lines),
+      resets_(resets),
+      captions_(std::move(captions)),
+      shown_(lines.size()),
+      shownResets_(resets) {}
 
 void ResultListModel::Sync() {
-  const bool grew = lines_.size() >= shown_ && (shown_ == 0 || lines_[shown_ - 1] == lastShown_);
-  if (grew && lines_.size() == shown_) return;
-  if (grew) {
-    beginInsertRows({}, static_cast<int>(shown_), static_cast<int>(lines_.size()) - 1);
-    shown_ = lines_.size();
-    endInsertRows();
-  } else {
+  if (resets_ != shownResets_ || lines_.size() < shown_) {
     beginResetModel();
     shown_ = lines_.size();
+    shownResets_ = resets_;
     endResetModel();
+    return;
   }
-  lastShown_ = shown_ ? lines_[shown_ - 1] : tables::ListViewLine{};
+  if (lines_.size() == shown_) return;
+  beginInsertRows({}, static_cast<int>(shown_), static_cast<int>(lines_.size()) - 1);
+  shown_ = lines_.size();
+  endInsertRows();
 }
 
 int ResultListModel::rowCount(const QModelIndex& parent) const {

@@ -1,9 +1,11 @@
 #pragma once
 // An item model over one of the scan's result lists (the live list or the multi-tasking
 // list of ScanViews): a line is the domain, the machine and a text, with a success or
-// failure picture. Lines are only ever appended or all cleared, which Sync tells the view.
+// failure picture. Lines are appended, or the whole list is emptied or replaced (which the
+// list's reset count tells); Sync tells the view which.
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 #include "tables/ListViewFile.h"
@@ -14,8 +16,9 @@ class ResultListModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  // `lines` is the list in ScanViews, read on the UI thread only.
-  ResultListModel(const std::vector<tables::ListViewLine>& lines, QStringList captions, QObject* parent = nullptr);
+  // `lines` and `resets` are the list's in ScanViews, read on the UI thread only.
+  ResultListModel(const std::vector<tables::ListViewLine>& lines, const uint64_t& resets, QStringList captions,
+                  QObject* parent = nullptr);
 
   void Sync();
 
@@ -26,9 +29,10 @@ class ResultListModel : public QAbstractTableModel {
 
  private:
   const std::vector<tables::ListViewLine>& lines_;
+  const uint64_t& resets_;
   QStringList captions_;
   size_t shown_ = 0;
-  tables::ListViewLine lastShown_;  // tells a list cleared and refilled from one that grew
+  uint64_t shownResets_ = 0;
 };
 
 }  // namespace gui

@@ -1,6 +1,7 @@
 #include "gui/widgets/WindowHeader.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -9,7 +10,7 @@
 
 namespace gui {
 
-QWidget* MakeWindowHeader(std::string_view title, std::string_view subtitle, QWidget* parent) {
+QWidget* MakeWindowHeader(std::string_view title, std::string_view subtitle, QWidget* parent, const QIcon& picture) {
   auto* band = new QFrame(parent);
   band->setObjectName(QStringLiteral("pnlHeader"));
   band->setAutoFillBackground(true);
@@ -27,11 +28,19 @@ QWidget* MakeWindowHeader(std::string_view title, std::string_view subtitle, QWi
   line->setObjectName(QStringLiteral("lblSubHeader"));
   line->setWordWrap(true);
 
-  auto* layout = new QVBoxLayout(band);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(heading);
+  texts->addWidget(line);
+  auto* layout = new QHBoxLayout(band);
   layout->setContentsMargins(12, 8, 12, 8);
-  layout->setSpacing(2);
-  layout->addWidget(heading);
-  layout->addWidget(line);
+  layout->addLayout(texts, 1);
+  if (!picture.isNull()) {
+    auto* image = new QLabel(band);
+    image->setObjectName(QStringLiteral("imgHeader"));
+    image->setPixmap(picture.pixmap(32, 32));
+    layout->addWidget(image);
+  }
   return band;
 }
 

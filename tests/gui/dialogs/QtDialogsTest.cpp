@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -305,6 +306,24 @@ class QtDialogsTest : public QObject {
     QVERIFY(question.startsWith(file + "\nThis file does not exist."));
     QVERIFY(chosen.has_value());
     QCOMPARE(QString::fromStdString(chosen->string()), file);
+  }
+
+  // A dialog that keeps the last chosen name opens with it, in its folder.
+  void saveDialogOpensWithTheNameItIsGiven() {
+    QTemporaryDir dir;
+    QString shownName;
+    QString shownFolder;
+    DialogDriver driver({[&](QDialog* dialog) {
+      shownName = Child<QLineEdit>(dialog, "fileNameEdit")->text();
+      shownFolder = qobject_cast<QFileDialog*>(dialog)->directory().absolutePath();
+      PressKey(dialog, Qt::Key_Escape);
+    }});
+    base::FileDialogOptions options{"HTML (*.html)|*.HTML", "html"};
+    options.fileName = dir.filePath("last.html").toStdString();
+    QVERIFY(!dialogs_->SaveFile(options).has_value());
+    QVERIFY(driver.Finished());
+    QCOMPARE(shownName, QStringLiteral("last.html"));
+    QCOMPARE(shownFolder, QDir(dir.path()).absolutePath());
   }
 
  private:
