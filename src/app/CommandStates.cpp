@@ -11,14 +11,16 @@ CommandStates CommandStatesFor(const CommandFacts& f) {
   const bool queueWalked = scanning || f.connectionCheck;
 
   CommandStates s;
-  // The queue's pane stops the scan's workers and a list file at work.
-  s.processingCancel = f.scanWorkers > 0 || f.listCommandRuns;
+  // The queue's pane stops the scan's workers, a list file and an export at work.
+  s.processingCancel = f.scanWorkers > 0 || f.listCommandRuns || f.exportRuns;
   // The tree's pane stops its loader and its commands that work on a worker.
   s.enumCancel = treeBusy || f.treeCommandRuns;
   s.scanNow = s.scanNetwork = s.addComputers = s.productKeysDatabase = s.management = s.menus = idle;
   s.scanMenuShowsScanners = s.checkMenuShowsCommands = !f.queueEmpty;
 
   s.workArea = s.failedList = !queueWalked;
+  // One export at a time.
+  s.exportData = s.workArea && !f.exportRuns;
   s.reApply = idle && !f.failedListEmpty;
   s.checkConnectionStatus = !queueWalked;
   s.stopConnectionCheck = f.connectionCheck;

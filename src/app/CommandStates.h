@@ -17,6 +17,7 @@ struct CommandFacts {
   bool connectionCheck = false;  // the connection check walks the queue
   bool treeCommandRuns = false;  // a machine tree command waits on a machine or a file on its worker
   bool listCommandRuns = false;  // a grid's list file is read or written on its worker
+  bool exportRuns = false;       // an export writes its file on its worker
   // The machine tree: its selection, tab and table; tree.loaderRuns is "tree busy".
   discovery::TreeFacts tree;
   // The machine queue (tbServiceInstall) and the failed computers, with their grids' selections.
@@ -39,7 +40,8 @@ struct CommandStates {
   bool menus = false;                  // "&File", "&Settings", "&Product Keys Database", "&Live Update", "&Help"
   bool machineListFiles = false;       // the File menu's Open, Merge, Save and Save As Enumerate File
   // The "Machine Queue" tab.
-  bool workArea = false;    // the queue grid and the three "Export Data" buttons
+  bool workArea = false;    // the queue grid; the result views are greyed without it
+  bool exportData = false;  // the three "Export Data" buttons of the result tabs
   bool failedList = false;  // the failed computers grid and its label
   bool management = false;  // btnManagement
   bool reApply = false;

@@ -74,16 +74,15 @@ bool ResultListFiles::Save(std::vector<tables::ListViewLine> lines) {
   const std::optional<std::filesystem::path> file = ChooseFile(dialogs_, true);
   if (!file) return false;
   saving_ = true;
-  return Run(
-      base::Format(kSavingListFile, file->string().c_str()),
-      [file = *file, lines = std::move(lines)](JobControl&) {
-        try {
-          tables::SaveListViewFile(lines, file);
-        } catch (const std::exception&) {
-          // A list that cannot be written is passed over; the file stays as it was.
-        }
-      },
-      {});
+  return Run(base::Format(kSavingListFile, file->string().c_str()),
+             [file = *file, lines = std::move(lines)](JobControl&) {
+               try {
+                 tables::SaveListViewFile(lines, file);
+               } catch (const std::exception&) {
+                 // A list that cannot be written is passed over; the file stays as it was.
+               }
+             },
+             {});
 }
 
 }  // namespace app

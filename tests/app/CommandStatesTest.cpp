@@ -149,6 +149,7 @@ const std::vector<Rule>& Rules() {
       {"main menus", Top(&S::menus), {kAll, "", "", "", "", kAll, kAll}},
       {"Management", Top(&S::management), {kAll, "", "", "", "", kAll, kAll}},
       {"work area", Top(&S::workArea), {kAll, "", "", kAll, "", kAll, kAll}},
+      {"Export Data buttons", Top(&S::exportData), {kAll, "", "", kAll, "", kAll, kAll}},
       {"failed computers grid", Top(&S::failedList), {kAll, "", "", kAll, "", kAll, kAll}},
       {"Re-Apply", Top(&S::reApply), {kQueued, "", "", "", "", kQueued, ""}},
       {"Check Connection Status", Top(&S::checkConnectionStatus), {kAll, "", "", kAll, "", kAll, kAll}},
@@ -214,8 +215,8 @@ TEST(CommandStates, EachCommandInEachStateOfTheProgram) {
           << rule.name << ", " << kStates[state].name;
 }
 
-// A tree command or a list file at work, beside whatever else runs, changes only the
-// commands the table names for it.
+// A tree command, a list file or an export at work, beside whatever else runs, changes only
+// the commands the table names for it.
 TEST(CommandStates, ACommandAtWorkChangesOnlyWhatWaitsForIt) {
   struct Worker {
     const char* name;
@@ -239,6 +240,14 @@ TEST(CommandStates, ACommandAtWorkChangesOnlyWhatWaitsForIt) {
          with.queueMenu.list = without.queueMenu.list;
          with.failedMenu = without.failedMenu;
          with.resultsMenu = without.resultsMenu;
+       }},
+      {"export", &CommandFacts::exportRuns,
+       [](CommandStates& with, const CommandStates& without) {
+         // The queue's pane stops it; no second export starts meanwhile.
+         EXPECT_TRUE(with.processingCancel);
+         EXPECT_FALSE(with.exportData);
+         with.processingCancel = without.processingCancel;
+         with.exportData = without.exportData;
        }},
   };
   for (const Worker& worker : workers)

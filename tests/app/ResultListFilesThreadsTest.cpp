@@ -34,7 +34,8 @@ class ResultListFilesThreads : public ::testing::Test {
   ~ResultListFilesThreads() override { EXPECT_TRUE(RunToEnd()); }
 
   ::testing::AssertionResult RunToEnd() {
-    return testsupport::PumpUntil(ui, [this] { return !files.Busy(); }, "the list file's end");
+    return testsupport::PumpUntil(
+        ui, [this] { return !files.Busy(); }, "the list file's end");
   }
   bool Load() {
     return files.Load([this](std::vector<ListViewLine> read) { list = std::move(read); });

@@ -44,9 +44,9 @@ TEST(ResultMenusTest, OnlyTheThreeQuickExportsWriteAFormatOfTheirOwn) {
     std::optional<ExportFormat> format;
   };
   const Case cases[] = {
-      {ExportMenuItem::ExportHtml, ExportFormat::Html},  {ExportMenuItem::ExportExcel, ExportFormat::Xls},
-      {ExportMenuItem::ExportXml, ExportFormat::Xml},    {ExportMenuItem::ExportAdvanced, std::nullopt},
-      {ExportMenuItem::NoData, std::nullopt},            {ExportMenuItem::Separator, std::nullopt},
+      {ExportMenuItem::ExportHtml, ExportFormat::Html}, {ExportMenuItem::ExportExcel, ExportFormat::Xls},
+      {ExportMenuItem::ExportXml, ExportFormat::Xml},   {ExportMenuItem::ExportAdvanced, std::nullopt},
+      {ExportMenuItem::NoData, std::nullopt},           {ExportMenuItem::Separator, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(QuickExportFormat(c.item), c.format) << ExportMenuItemText(c.item);
 }

@@ -1,18 +1,23 @@
 #include "gui/results/ResultsPage.h"
 
-#include <QFont>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "app/GridLayouts.h"
+#include "app/export/AdvancedExport.h"
 #include "gui/grids/TVozDbGrid.h"
+#include "gui/results/AdvancedExportDialog.h"
 #include "gui/results/ResultListModel.h"
 #include "gui/widgets/CommandGuard.h"
 #include "gui/widgets/QtText.h"
+#include "gui/widgets/WindowHeader.h"
 #include "tables/ResultTables.h"
 
 namespace gui {
@@ -20,6 +25,9 @@ namespace gui {
 namespace {
 
 constexpr char kReportCount[] = "<Report Count>";
+constexpr char kDetailedTitle[] = "Detailed Results";
+constexpr char kDetailedSubtitle[] = "Detailed results of all program actions.";
+constexpr int kHeaderHeight = 57;
 
 // grdStatus: every column of its layout; cells edited in place, rows added with Insert,
 // the filter row filtering the results table.
@@ -41,7 +49,14 @@ TVozDbGrid* StatusGrid(tables::DataTable& table, base::Dialogs& dialogs) {
   return grid;
 }
 
-QTreeView* ResultList(const QString& name, const QString& accessibleName) {
+QStringList Captions(const std::vector<app::ListColumn>& columns) {
+  QStringList captions;
+  for (const app::ListColumn& column : columns) captions << ToQString(column.caption);
+  return captions;
+}
+
+QTreeView* ResultList(const QString& name, const QString& accessibleName, const std::vector<app::ListColumn>& columns,
+                      ResultListModel* model) {
   auto* list = new QTreeView;
   list->setObjectName(name);
   list->setAccessibleName(accessibleName);
@@ -49,28 +64,54 @@ QTreeView* ResultList(const QString& name, const QString& accessibleName) {
   list->setUniformRowHeights(true);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setAlternatingRowColors(true);
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
   list->header()->setStretchLastSection(false);
+  list->setModel(model);
+  for (size_t i = 0; i < columns.size(); ++i) list->setColumnWidth(static_cast<int>(i), columns[i].width);
   return list;
 }
 
-void SetColumnWidths(QTreeView* list) {
-  list->setColumnWidth(0, 130);
-  list->setColumnWidth(1, 150);
-  list->setColumnWidth(2, 2000);
+QWidget* Header(const char* title, const char* subtitle, QStyle::StandardPixmap picture, QWidget* page) {
+  QWidget* header = MakeWindowHeader(title, subtitle, page, page->style()->standardIcon(picture));
+  header->setFixedHeight(kHeaderHeight);
+  return header;
 }
 
-QWidget* Header(QLabel* title, QLabel* subtitle) {
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
-  auto* header = new QWidget;
-  header->setFixedHeight(57);
-  header->setAutoFillBackground(true);
-  header->setBackgroundRole(QPalette::Base);
-  auto* layout = new QVBoxLayout(header);
-  layout->addWidget(title);
-  layout->addWidget(subtitle);
-  return header;
+void SetHeader(QWidget* header, const std::string& title, const std::string& subtitle) {
+  // Empty until the first scan job words them: the placeholders stay.
+  if (!title.empty()) header->findChild<QLabel*>(QStringLiteral("lblHeader"))->setText(ToQString(title));
+  if (!subtitle.empty()) header->findChild<QLabel*>(QStringLiteral("lblSubHeader"))->setText(ToQString(subtitle));
+}
+
+QMenu* ExportMenu(const char* name, QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  menu->setObjectName(QString::fromUtf8(name));
+  // Its items are decided as it opens; a leading separator is part of the empty menu.
+  menu->setSeparatorsCollapsible(false);
+  return menu;
+}
+
+QToolButton* ExportButton(const char* name, QMenu* menu) {
+  auto* button = new QToolButton;
+  button->setObjectName(QString::fromUtf8(name));
+  button->setText(QString::fromUtf8(app::kExportDataButton));
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setIcon(button->style()->standardIcon(QStyle::SP_DialogSaveButton));
+  button->setPopupMode(QToolButton::InstantPopup);
+  button->setMenu(menu);
+  return button;
+}
+
+int TabIndex(scan::ResultTab tab) {
+  switch (tab) {
+    case scan::ResultTab::Detailed:
+      return 0;
+    case scan::ResultTab::Live:
+      return 1;
+    case scan::ResultTab::MultiTasking:
+      return 2;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -78,48 +119,53 @@ QWidget* Header(QLabel* title, QLabel* subtitle) {
 ResultsPage::ResultsPage(app::MainController& controller, base::Dialogs& dialogs, QWidget* parent)
     : QWidget(parent),
       controller_(controller),
+      dialogs_(dialogs),
       tabs_(new QTabWidget),
       grid_(StatusGrid(controller.StatusQueue(), dialogs)),
-      liveList_(ResultList(QStringLiteral("ListViewStatus"), QStringLiteral("Live Results"))),
-      multiList_(ResultList(QStringLiteral("ListViewMultiTasking"), QStringLiteral("Multi Tasking Results"))),
       liveModel_(new ResultListModel(controller.Views().LiveLines(), controller.Views().LiveResets(),
-                                     {QStringLiteral("Domain"), QStringLiteral("Computer"), QStringLiteral("Action")},
-                                     this)),
+                                     Captions(app::LiveResultListColumns()), this)),
       multiModel_(new ResultListModel(controller.Views().MultiTaskingLines(), controller.Views().MultiTaskingResets(),
-                                      {QStringLiteral("Domain"), QStringLiteral("Computer"), QStringLiteral("Status")},
-                                      this)),
-      liveUpper_(new QLabel(QString::fromUtf8(scan::kLiveUpperLabel))),
-      liveLower_(new QLabel(QString::fromUtf8(scan::kLiveLowerLabel))),
-      multiUpper_(new QLabel(QString::fromUtf8(scan::kMultiTaskingUpperLabel))),
-      multiLower_(new QLabel(QString::fromUtf8(scan::kMultiTaskingLowerLabel))),
+                                      Captions(app::MultiTaskingListColumns()), this)),
       summary_(new QLabel(QString::fromUtf8(kReportCount))),
-      resultsMenu_(new QMenu(this)) {
+      resultsMenu_(new QMenu(this)),
+      multiMenu_(new QMenu(this)) {
+  liveList_ = ResultList(QStringLiteral("ListViewStatus"), QStringLiteral("Live Results"), app::LiveResultListColumns(),
+                         liveModel_);
+  multiList_ = ResultList(QStringLiteral("ListViewMultiTasking"), QStringLiteral("Multi Tasking Results"),
+                          app::MultiTaskingListColumns(), multiModel_);
+  liveHeader_ = Header(scan::kLiveUpperLabel, scan::kLiveLowerLabel, QStyle::SP_BrowserReload, this);
+  multiHeader_ =
+      Header(scan::kMultiTaskingUpperLabel, scan::kMultiTaskingLowerLabel, QStyle::SP_FileDialogListView, this);
   tabs_->setObjectName(QStringLiteral("PageControlResult"));
   tabs_->setAccessibleName(QStringLiteral("Results"));
   grid_->setObjectName(QStringLiteral("grdStatus"));
   grid_->setAccessibleName(QStringLiteral("Detailed Results"));
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-  liveList_->setModel(liveModel_);
-  multiList_->setModel(multiModel_);
-  SetColumnWidths(liveList_);
-  SetColumnWidths(multiList_);
   summary_->setObjectName(QStringLiteral("lblComputerOfMultiTasking"));
   summary_->setStyleSheet(QStringLiteral("color: blue"));
   summary_->setTextFormat(Qt::PlainText);
 
-  auto* detailed = new QWidget;
-  detailed->setObjectName(QStringLiteral("tsNormalResult"));
-  auto* detailedLayout = new QVBoxLayout(detailed);
-  detailedLayout->setContentsMargins(0, 0, 0, 0);
-  detailedLayout->addWidget(Header(new QLabel(QStringLiteral("Detailed Results")),
-                                   new QLabel(QStringLiteral("Detailed results of all program actions."))));
-  detailedLayout->addWidget(grid_, 1);
-  tabs_->addTab(detailed, QStringLiteral("Detailed Results"));
+  const struct {
+    scan::ResultTab tab;
+    const char* menu;
+    const char* button;
+  } exports[] = {{scan::ResultTab::Detailed, "PopupMenuExportResult", "btnExportResult"},
+                 {scan::ResultTab::Live, "PopupMenuExportLiveResult", "btnExportLiveResult"},
+                 {scan::ResultTab::MultiTasking, "PopupMenuExportMultiTaskingResult", "btnExportMultiTaskingResult"}};
+  for (const auto& e : exports) {
+    QMenu* menu = ExportMenu(e.menu, this);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, tab = e.tab] { FillExportMenu(menu, tab); });
+    exportButtons_[TabIndex(e.tab)] = gui::ExportButton(e.button, menu);
+  }
 
-  QWidget* live = ListTab(liveList_, liveUpper_, liveLower_, nullptr);
+  QWidget* detailed = Tab(Header(kDetailedTitle, kDetailedSubtitle, QStyle::SP_FileDialogDetailedView, this), grid_,
+                          exportButtons_[0], nullptr);
+  detailed->setObjectName(QStringLiteral("tsNormalResult"));
+  tabs_->addTab(detailed, QString::fromUtf8(kDetailedTitle));
+  QWidget* live = Tab(liveHeader_, liveList_, exportButtons_[1], nullptr);
   live->setObjectName(QStringLiteral("tsNormalLiveResult"));
   tabs_->addTab(live, QStringLiteral("Live Results"));
-  QWidget* multi = ListTab(multiList_, multiUpper_, multiLower_, summary_);
+  QWidget* multi = Tab(multiHeader_, multiList_, exportButtons_[2], summary_);
   multi->setObjectName(QStringLiteral("tsMultiTaskingResult"));
   tabs_->addTab(multi, QStringLiteral("Multi Tasking Results"));
 
@@ -127,6 +173,38 @@ ResultsPage::ResultsPage(app::MainController& controller, base::Dialogs& dialogs
   resultsActions_ = AddListCommands(resultsMenu_, controller.ResultsList(), controller.ListFiles(), grid_, dialogs);
   connect(grid_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { resultsMenu_->popup(grid_->viewport()->mapToGlobal(at)); });
+  // The live list's context menu is its "Export Data" menu.
+  connect(liveList_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { exportButtons_[1]->menu()->popup(liveList_->viewport()->mapToGlobal(at)); });
+
+  multiMenu_->setObjectName(QStringLiteral("PopupMenuListViewMultiTaskingResults"));
+  multiMenu_->setSeparatorsCollapsible(false);
+  const auto add = [this](const char* text, const char* name, auto command) {
+    QAction* action = multiMenu_->addAction(QString::fromUtf8(text));
+    action->setObjectName(QString::fromUtf8(name));
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(dialogs_, [&] { command(); }); });
+    return action;
+  };
+  loadFromFile_ = add(app::kLoadFromFile, "mniLoadFromFile", [this] { controller_.LoadMultiTaskingList(); });
+  saveToFile_ = add(app::kSaveToFile, "mniSaveToFile", [this] { controller_.SaveMultiTaskingList(); });
+  multiMenu_->addSeparator();
+  exportData_ = add(app::kExportData, "mniExportData",
+                    [this] { ChooseExport(scan::ResultTab::MultiTasking, app::ExportMenuItem::ExportAdvanced); });
+  multiMenu_->addSeparator();
+  clear_ = add(app::kClearList, "mniClear", [this] {
+    controller_.ClearMultiTaskingList();
+    multiModel_->Sync();
+  });
+  connect(multiMenu_, &QMenu::aboutToShow, this, [this] {
+    const app::MultiTaskingMenuState state =
+        app::MultiTaskingMenuStateFor(!controller_.Views().MultiTaskingLines().empty());
+    loadFromFile_->setVisible(state.loadFromFile);
+    saveToFile_->setVisible(state.saveToFile);
+    exportData_->setVisible(state.exportData);
+    clear_->setVisible(state.clear);
+  });
+  connect(multiList_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { multiMenu_->popup(multiList_->viewport()->mapToGlobal(at)); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -134,14 +212,64 @@ ResultsPage::ResultsPage(app::MainController& controller, base::Dialogs& dialogs
   Sync();
 }
 
-QWidget* ResultsPage::ListTab(QTreeView* list, QLabel* upper, QLabel* lower, QWidget* bottom) {
+QWidget* ResultsPage::Tab(QWidget* header, QWidget* view, QToolButton* exportButton, QWidget* extra) {
   auto* tab = new QWidget;
   auto* layout = new QVBoxLayout(tab);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(Header(upper, lower));
-  layout->addWidget(list, 1);
-  if (bottom) layout->addWidget(bottom);
+  layout->setSpacing(0);
+  layout->addWidget(header);
+  layout->addWidget(view, 1);
+  auto* bar = new QHBoxLayout;
+  bar->setContentsMargins(4, 4, 4, 4);
+  bar->addWidget(exportButton);
+  if (extra) {
+    bar->addSpacing(12);
+    bar->addWidget(extra, 1);
+  } else {
+    bar->addStretch(1);
+  }
+  layout->addLayout(bar);
   return tab;
+}
+
+QToolButton* ResultsPage::ExportButton(scan::ResultTab tab) const { return exportButtons_[TabIndex(tab)]; }
+
+void ResultsPage::FillExportMenu(QMenu* menu, scan::ResultTab tab) {
+  menu->clear();
+  const scan::ScanViews& views = controller_.Views();
+  const std::vector<app::ExportMenuItem> items =
+      tab == scan::ResultTab::Detailed
+          ? app::DetailedResultsExportMenu(!controller_.StatusQueue().IsEmpty())
+          : app::ResultListExportMenu(
+                !(tab == scan::ResultTab::Live ? views.LiveLines() : views.MultiTaskingLines()).empty());
+  for (const app::ExportMenuItem item : items) {
+    if (item == app::ExportMenuItem::Separator) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(ToQString(app::ExportMenuItemText(item)));
+    // Chosen, "NO DATA AVAILABLE" does nothing.
+    if (item != app::ExportMenuItem::NoData)
+      connect(action, &QAction::triggered, this, [this, tab, item] { ChooseExport(tab, item); });
+  }
+}
+
+void ResultsPage::ChooseExport(scan::ResultTab tab, app::ExportMenuItem item) {
+  RunCommand(dialogs_, [&] {
+    if (const std::optional<app::ExportFormat> format = app::QuickExportFormat(item)) {
+      controller_.Exports().QuickExport(*format, controller_.StatusQueue(), grid_->Layout(),
+                                        grid_->SelectedBookmarks());
+      return;
+    }
+    const scan::ScanViews& views = controller_.Views();
+    app::AdvancedExport request =
+        tab == scan::ResultTab::Detailed ? app::AdvancedExport::OfTable(controller_.StatusQueue())
+        : tab == scan::ResultTab::Live
+            ? app::AdvancedExport::OfList(app::LiveResultListColumns(), views.LiveLines())
+            : app::AdvancedExport::OfList(app::MultiTaskingListColumns(), views.MultiTaskingLines());
+    AdvancedExportDialog dialog(std::move(request), controller_.Exports(), dialogs_, this);
+    dialog.exec();
+  });
 }
 
 std::optional<scan::ResultTab> ResultsPage::Sync() {
@@ -149,10 +277,8 @@ std::optional<scan::ResultTab> ResultsPage::Sync() {
   grid_->Model()->Sync();
   liveModel_->Sync();
   multiModel_->Sync();
-  if (!views.LiveUpperLabel().empty()) liveUpper_->setText(ToQString(views.LiveUpperLabel()));
-  if (!views.LiveLowerLabel().empty()) liveLower_->setText(ToQString(views.LiveLowerLabel()));
-  if (!views.MultiTaskingUpperLabel().empty()) multiUpper_->setText(ToQString(views.MultiTaskingUpperLabel()));
-  if (!views.MultiTaskingLowerLabel().empty()) multiLower_->setText(ToQString(views.MultiTaskingLowerLabel()));
+  SetHeader(liveHeader_, views.LiveUpperLabel(), views.LiveLowerLabel());
+  SetHeader(multiHeader_, views.MultiTaskingUpperLabel(), views.MultiTaskingLowerLabel());
   // "<Report Count>" until the first scan writes the summary.
   summaryWritten_ = summaryWritten_ || !views.SummaryLabel().empty();
   if (summaryWritten_) summary_->setText(ToQString(views.SummaryLabel()));
@@ -163,18 +289,11 @@ std::optional<scan::ResultTab> ResultsPage::Sync() {
   return views.TabInFront();
 }
 
-void ResultsPage::ShowTab(scan::ResultTab tab) {
-  switch (tab) {
-    case scan::ResultTab::Detailed:
-      tabs_->setCurrentIndex(0);
-      break;
-    case scan::ResultTab::Live:
-      tabs_->setCurrentIndex(1);
-      break;
-    case scan::ResultTab::MultiTasking:
-      tabs_->setCurrentIndex(2);
-      break;
-  }
+void ResultsPage::ShowTab(scan::ResultTab tab) { tabs_->setCurrentIndex(TabIndex(tab)); }
+
+void ResultsPage::ApplyStates(const app::CommandStates& states) {
+  resultsActions_.Apply(states.resultsMenu);
+  for (QToolButton* button : exportButtons_) button->setEnabled(states.exportData);
 }
 
 void ResultsPage::SetGreyed(bool greyed) {

@@ -1,0 +1,144 @@
+// The advanced export's choices and what it hands the writer: a table's passing rows as they
+// were when it was made, with the chosen fields under their labels; a result list's lines
+// with the chosen columns; the target's extension following the format; what keeps it from
+// being written; the settings every advanced export writes with.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/export/AdvancedExport.h"
+#include "tables/ResultTables.h"
+
+namespace app {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Writes what it is handed as text: "begin A|B", "r C|D" ("-" for an empty cell), "finish".
+class RecordingWriter final : public ExportWriter {
+ public:
+  void Begin(std::span<const ExportColumn> columns) override {
+    std::string text = "begin ";
+    for (size_t i = 0; i < columns.size(); ++i) {
+      text += (i ? "|" : "") + columns[i].caption;
+      types_.push_back(columns[i].type);
+    }
+    log.push_back(text);
+  }
+  void GroupRow(uint32_t, std::string_view text) override { log.push_back("g " + std::string(text)); }
+  void DataRow(std::span<const tables::ValueRef> cells, uint32_t) override {
+    std::string text = "r ";
+    for (size_t i = 0; i < cells.size(); ++i)
+      text += (i ? "|" : "") + (cells[i].IsNull() ? std::string("-") : tables::ValueText(cells[i], types_[i]));
+    log.push_back(text);
+  }
+  void Finish() override { log.push_back("finish"); }
+
+  Lines log;
+
+ private:
+  std::vector<tables::FieldType> types_;
+};
+
+Lines Written(const AdvancedExport& request) {
+  RecordingWriter writer;
+  EXPECT_TRUE(request.Write(writer));
+  return writer.log;
+}
+
+TEST(AdvancedExportTest, ATableGivesTheRowsThatPassedItsFilterWithTheChosenFields) {
+  tables::DataTable table(tables::StatusQueueLayout());
+  for (const char* machine : {"LAB-1", "PC-2", "LAB-3"})
+    table.Append({{"MachineName", machine}, {"DomainName", "LAB"}, {"Status", "Windows XP"}});
+  table.SetFilter("MachineName LIKE 'LAB%'");
+  AdvancedExport request = AdvancedExport::OfTable(table);
+  // What changes afterwards is not in the export it made.
+  table.Append({{"MachineName", "LAB-4"}});
+  table.SetFilter("");
+
+  EXPECT_EQ(request.Columns(), (std::vector<std::string>{"ID", "Machine Name", "DomainName", "Status", "RegKey",
+                                                         "RegKeyValue", "RegKeyValueData"}));
+  EXPECT_EQ(request.RowCount(), 2u);
+  for (size_t column : {3u, 4u, 5u, 6u}) request.Choose(column, false);
+  EXPECT_EQ(Written(request), (Lines{"begin ID|Machine Name|DomainName", "r 1|LAB-1|LAB", "r 3|LAB-3|LAB", "finish"}));
+}
+
+TEST(AdvancedExportTest, AListGivesItsLinesAsShownWithTheChosenColumns) {
+  const std::vector<tables::ListViewLine> lines{{"CORP", 0, {"PC-1", "Done"}}, {"LAB", 1, {"PC-2"}}};
+  AdvancedExport request = AdvancedExport::OfList(MultiTaskingListColumns(), lines);
+  EXPECT_EQ(request.Columns(), (std::vector<std::string>{"Domain", "Computer", "Status"}));
+  EXPECT_EQ(request.RowCount(), 2u);
+  // A line with fewer sub-items than the list has columns has empty cells.
+  EXPECT_EQ(Written(request), (Lines{"begin Domain|Computer|Status", "r CORP|PC-1|Done", "r LAB|PC-2|-", "finish"}));
+  request.Choose(0, false);
+  EXPECT_EQ(Written(request), (Lines{"begin Computer|Status", "r PC-1|Done", "r PC-2|-", "finish"}));
+  request.Choose(0, true);
+  request.Choose(1, false);
+  request.Choose(2, false);
+  EXPECT_EQ(Written(request), (Lines{"begin Domain", "r CORP", "r LAB", "finish"}));
+}
+
+TEST(AdvancedExportTest, TheTargetTakesTheExtensionOfTheFormat) {
+  struct Case {
+    const char* typed;
+    ExportFormat from, to;
+    const char* target;  // as the dialog then shows it
+    const char* file;    // what is written
+  };
+  const Case cases[] = {
+      {"out/report.csv", ExportFormat::Csv, ExportFormat::Xlsx, "out/report.xlsx", "out/report.xlsx"},
+      {"out/REPORT.CSV", ExportFormat::Csv, ExportFormat::Html, "out/REPORT.html", "out/REPORT.html"},
+      {"out/report", ExportFormat::Csv, ExportFormat::Json, "out/report", "out/report.json"},
+      // Another extension is the user's choice.
+      {"out/report.log", ExportFormat::Csv, ExportFormat::Text, "out/report.log", "out/report.log"},
+  };
+  for (const Case& c : cases) {
+    AdvancedExport request = AdvancedExport::OfList(LiveResultListColumns(), {});
+    request.SetFormat(c.from);
+    request.SetTarget(c.typed);
+    request.SetFormat(c.to);
+    EXPECT_EQ(request.Target(), std::filesystem::path(c.target)) << c.typed;
+    EXPECT_EQ(request.File(), std::filesystem::path(c.file)) << c.typed;
+    const base::FileDialogOptions browse = request.TargetDialog();
+    EXPECT_EQ(browse.defaultExt, InfoOf(c.to).extension);
+    EXPECT_EQ(browse.filter, std::string(InfoOf(c.to).description) + "|*." + std::string(InfoOf(c.to).extension));
+    EXPECT_EQ(browse.fileName, std::filesystem::path(c.target));
+    EXPECT_TRUE(browse.confirmOverwrite);
+  }
+}
+
+TEST(AdvancedExportTest, NoColumnOrNoFileKeepsItFromBeingWritten) {
+  struct Case {
+    const char* target;
+    bool anyColumn;
+    std::optional<std::string> problem;
+  };
+  const Case cases[] = {
+      {"out.csv", true, std::nullopt},
+      {"out.csv", false, kNoColumnChosen},
+      {"", true, kNoTargetFile},
+      {"folder/", true, kNoTargetFile},
+  };
+  for (const Case& c : cases) {
+    AdvancedExport request = AdvancedExport::OfList(LiveResultListColumns(), {});
+    request.SetTarget(c.target);
+    for (size_t column = 0; column < request.Columns().size(); ++column) request.Choose(column, c.anyColumn);
+    EXPECT_EQ(request.Problem(), c.problem) << "'" << c.target << "' columns " << c.anyColumn;
+  }
+}
+
+TEST(AdvancedExportTest, EveryAdvancedExportWritesWithTheSameSettings) {
+  AdvancedExport request = AdvancedExport::OfList(LiveResultListColumns(), {});
+  for (bool header : {true, false}) {
+    request.SetHeaderRow(header);
+    const ExportSettings settings = request.Settings();
+    EXPECT_EQ(settings.csvDelimiter, ';');
+    EXPECT_EQ(settings.sheetName, "Sheet 1");
+    EXPECT_EQ(settings.pageFooter, "Page &P of &N");
+    EXPECT_EQ(settings.headerRow, header);
+  }
+}
+
+}  // namespace
+}  // namespace app

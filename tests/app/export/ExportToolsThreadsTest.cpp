@@ -1,0 +1,98 @@
+// The results page's exports on a worker: the advanced export's workbook read back by an
+// independent reader with its sheet and footer, a quick export that cannot be written shown
+// in the general error box with the table untouched, and one export at a time.
+#include <gtest/gtest.h>
+
+#include "ExportReader.h"
+#include "app/GridLayouts.h"
+#include "app/export/ExportTools.h"
+#include "base/AppTexts.h"
+#include "base/ScriptedDialogs.h"
+#include "base/UiQueue.h"
+#include "support/TestSupport.h"
+#include "support/Wait.h"
+#include "tables/ResultTables.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+class ExportToolsThreads : public ::testing::Test {
+ protected:
+  ExportToolsThreads() {
+    tools.SetEvents({[this](const std::string& status) { statuses.push_back(status); }, {}, [this] { ++ends; }});
+    for (const char* machine : {"PC1", "PC2"})
+      table.Append({{"MachineName", machine}, {"DomainName", "LAB"}, {"Status", "Windows XP"}});
+  }
+  ~ExportToolsThreads() override { EXPECT_TRUE(RunToEnd()); }
+
+  ::testing::AssertionResult RunToEnd() {
+    return testsupport::PumpUntil(
+        ui, [this] { return !tools.Busy(); }, "the export's end");
+  }
+
+  testsupport::TempDir dir;
+  base::PumpedUiQueue ui;
+  base::ScriptedDialogs dialogs;
+  ExportTools tools{ui, dialogs};
+  tables::DataTable table{tables::StatusQueueLayout()};
+  std::vector<std::string> statuses;
+  int ends = 0;
+};
+
+TEST_F(ExportToolsThreads, TheAdvancedExportWritesAWorkbookWithItsSheetAndFooter) {
+  const std::string missing = exporttest::WorkbookReaderMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  AdvancedExport request = AdvancedExport::OfList(MultiTaskingListColumns(), {{"CORP", 0, {"PC-1", "Done – ä"}}});
+  request.SetFormat(ExportFormat::Xlsx);
+  request.SetTarget(dir / "list");
+  std::optional<JobEnd> end;
+  ASSERT_TRUE(tools.RunAdvanced(request, {}, [&end](const JobEnd& e) { end = e; }));
+  ASSERT_TRUE(RunToEnd());
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->kind, JobEnd::Kind::Done) << end->error;
+  // The advanced export tells its own caller only.
+  EXPECT_TRUE(statuses.empty());
+
+  const json seen = exporttest::ReadBack(ExportFormat::Xlsx, dir / "list.xlsx", true);
+  EXPECT_EQ(seen["meta"]["sheets"], json::array({"Sheet 1"}));
+  EXPECT_EQ(seen["meta"]["footer"], "Page &P of &N");
+  EXPECT_EQ(seen["header"], json::array({"Domain", "Computer", "Status"}));
+  EXPECT_EQ(seen["lines"], json::array({json::array({"r", json::array({"CORP", "PC-1", "Done – ä"})})}));
+}
+
+TEST_F(ExportToolsThreads, AQuickExportThatCannotBeWrittenIsShownAndTheTableStays) {
+  const uint64_t version = table.Version();
+  dialogs.QueueFile(dir / "missing" / "results.html");
+  ASSERT_TRUE(tools.QuickExport(ExportFormat::Html, table, StatusQueueGridLayout(), {}));
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(statuses, std::vector<std::string>{"Exporting " + (dir / "missing" / "results.html").string()});
+  EXPECT_EQ(ends, 1);
+  const std::vector<base::ShownDialog> shown = dialogs.Shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].kind, base::DialogKind::Error);
+  EXPECT_EQ(shown[1].caption, base::kApplicationTitle);
+  EXPECT_NE(shown[1].message.find("results.html"), std::string::npos) << shown[1].message;
+  EXPECT_EQ(table.Version(), version);
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+TEST_F(ExportToolsThreads, OneExportAtATime) {
+  dialogs.QueueFile(dir / "first.xml");
+  ASSERT_TRUE(tools.QuickExport(ExportFormat::Xml, table, StatusQueueGridLayout(), {}));
+  // Until its end is taken in on this thread, the first is at work: no dialog opens.
+  dialogs.ClearShown();
+  EXPECT_FALSE(tools.QuickExport(ExportFormat::Html, table, StatusQueueGridLayout(), {}));
+  AdvancedExport request = AdvancedExport::OfTable(table);
+  request.SetTarget(dir / "second.csv");
+  EXPECT_FALSE(tools.RunAdvanced(request, {}, {}));
+  EXPECT_TRUE(dialogs.Shown().empty());
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(std::filesystem::exists(dir / "first.xml"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "second.csv"));
+  EXPECT_EQ(ends, 1);
+}
+
+}  // namespace
+}  // namespace app
