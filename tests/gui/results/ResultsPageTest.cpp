@@ -25,6 +25,8 @@
 #include "app/export/ExportFormat.h"
 #include "gui/grids/TVozDbGrid.h"
 #include "gui/results/ResultsPage.h"
+#include "gui/widgets/CustomDrawStatusPane.h"
+#include "gui/widgets/TThreadMenuCancelStatusPane.h"
 #include "support/TestSupport.h"
 #include "support/TestWorkspace.h"
 #include "tables/ListViewFile.h"
@@ -261,6 +263,34 @@ class ResultsPageTest : public QObject {
       last = written;
     }
     QVERIFY(program.Messages().empty());
+  }
+
+  // A quick export at work shows as a list file does: the busy cursor, its file in the
+  // message pane, the queue's cancel pane; the Export Data buttons wait for it, and closing
+  // the window waits until the file is written.
+  void aQuickExportAtWorkShowsAndClosingWaitsForIt() {
+    Program program;
+    program.AddResult("PC1", "Windows XP", "K1");
+    const std::filesystem::path file = program.path() / "busy.html";
+    program.dialogs.QueueFile(file);
+    QMenu* menu = program.Page()->ExportButton(scan::ResultTab::Detailed)->menu();
+    Opened(menu);
+    Item(menu, app::kExportAsHtml)->trigger();
+    // Until its end is taken in on this thread, the export is at work.
+    QVERIFY(QApplication::overrideCursor() != nullptr);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QCOMPARE(program.window->findChild<gui::TCustomDrawStatusPane*>(QStringLiteral("CustomDrawStatusPane"))->Caption(),
+             QString::fromStdString("Exporting " + file.string() + "..."));
+    QVERIFY(program.window->findChild<gui::TThreadMenuCancelStatusPane*>(QStringLiteral("ProcessingCancelStatusPane"))
+                ->ShowButton());
+    for (scan::ResultTab tab : {scan::ResultTab::Detailed, scan::ResultTab::Live, scan::ResultTab::MultiTasking})
+      QVERIFY(!program.Page()->ExportButton(tab)->isEnabled());
+    QVERIFY(!program.window->close());
+    QVERIFY(program.window->isVisible());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!program.window->isVisible(), kDeadlineMs);
+    QVERIFY(std::filesystem::exists(file));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
   }
 
   // Two selected rows of two groups: those rows under their two group rows; none selected:
