@@ -16,13 +16,16 @@ bool SameExtension(const std::filesystem::path& path, std::string_view extension
 
 }  // namespace
 
-AdvancedExport AdvancedExport::OfTable(const tables::DataTable& table) {
+AdvancedExport AdvancedExport::OfTable(const tables::DataTable& table, const tables::GridLayout& layout) {
   AdvancedExport request;
   request.ofTable_ = true;
   request.fields_ = table.Fields();
-  for (const tables::Field& field : request.fields_) request.captions_.push_back(field.Caption());
+  for (const tables::GridColumn& column : layout.columns) {
+    request.gridColumns_.push_back(column);
+    request.captions_.push_back(column.caption.empty() ? request.fields_.at(column.field).Caption() : column.caption);
+    request.chosen_.push_back(column.visible || layout.IsGrouped(column.field));
+  }
   request.rows_ = table.Filtered();
-  request.chosen_.assign(request.captions_.size(), true);
   return request;
 }
 
@@ -73,8 +76,8 @@ ExportSettings AdvancedExport::Settings() const {
 
 bool AdvancedExport::Write(ExportWriter& writer, const ExportProgress& progress) const {
   if (ofTable_) {
-    std::vector<tables::GridColumn> columns;
-    for (size_t i = 0; i < fields_.size(); ++i) columns.push_back({.field = i, .visible = chosen_[i]});
+    std::vector<tables::GridColumn> columns = gridColumns_;
+    for (size_t i = 0; i < columns.size(); ++i) columns[i].visible = chosen_[i];
     return ExportRows(fields_, columns, rows_, writer, progress);
   }
   if (std::all_of(chosen_.begin(), chosen_.end(), [](bool chosen) { return chosen; }))

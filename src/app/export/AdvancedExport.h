@@ -24,8 +24,9 @@ inline constexpr char kNoTargetFile[] = "Choose the file to export to.";
 
 class AdvancedExport {
  public:
-  // Every field of the table under its label; the rows that pass the table's filter now.
-  static AdvancedExport OfTable(const tables::DataTable& table);
+  // The columns of the table's grid under their captions, those it shows (a grouped one
+  // too) chosen; the rows that pass the table's filter now.
+  static AdvancedExport OfTable(const tables::DataTable& table, const tables::GridLayout& layout);
   // The list's columns; its lines, caption first, then the sub-items.
   static AdvancedExport OfList(const std::vector<ListColumn>& columns, std::vector<tables::ListViewLine> lines);
 
@@ -66,7 +67,8 @@ class AdvancedExport {
 
   bool ofTable_ = false;
   std::vector<std::string> captions_;
-  std::vector<tables::Field> fields_;  // a table's, each a column
+  std::vector<tables::Field> fields_;          // a table's
+  std::vector<tables::GridColumn> gridColumns_;  // ... and its columns
   std::vector<tables::Row> rows_;
   std::vector<ListColumn> listColumns_;  // a list's
   std::vector<tables::ListViewLine> lines_;

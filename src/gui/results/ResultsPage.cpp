@@ -263,7 +263,7 @@ void ResultsPage::ChooseExport(scan::ResultTab tab, app::ExportMenuItem item) {
     }
     const scan::ScanViews& views = controller_.Views();
     app::AdvancedExport request =
-        tab == scan::ResultTab::Detailed ? app::AdvancedExport::OfTable(controller_.StatusQueue())
+        tab == scan::ResultTab::Detailed ? app::AdvancedExport::OfTable(controller_.StatusQueue(), grid_->Layout())
         : tab == scan::ResultTab::Live
             ? app::AdvancedExport::OfList(app::LiveResultListColumns(), views.LiveLines())
             : app::AdvancedExport::OfList(app::MultiTaskingListColumns(), views.MultiTaskingLines());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GridLayouts.h"
 #include "app/export/AdvancedExport.h"
 #include "tables/ResultTables.h"
 
@@ -47,21 +48,29 @@ Lines Written(const AdvancedExport& request) {
   return writer.log;
 }
 
-TEST(AdvancedExportTest, ATableGivesTheRowsThatPassedItsFilterWithTheChosenFields) {
+TEST(AdvancedExportTest, ATableGivesTheRowsThatPassedItsFilterWithTheGridsColumns) {
   tables::DataTable table(tables::StatusQueueLayout());
   for (const char* machine : {"LAB-1", "PC-2", "LAB-3"})
-    table.Append({{"MachineName", machine}, {"DomainName", "LAB"}, {"Status", "Windows XP"}});
+    table.Append({{"MachineName", machine}, {"DomainName", "LAB"}, {"Status", "Windows XP"}, {"RegKey", "SOFTWARE"}});
   table.SetFilter("MachineName LIKE 'LAB%'");
-  AdvancedExport request = AdvancedExport::OfTable(table);
+  tables::GridLayout layout = StatusQueueGridLayout();
+  layout.columns[2].visible = false;  // DomainName, hidden in the grid
+  layout.columns[4].caption.clear();  // RegKey, under its field's label
+  AdvancedExport request = AdvancedExport::OfTable(table, layout);
   // What changes afterwards is not in the export it made.
   table.Append({{"MachineName", "LAB-4"}});
   table.SetFilter("");
 
-  EXPECT_EQ(request.Columns(), (std::vector<std::string>{"ID", "Machine Name", "DomainName", "Status", "RegKey",
-                                                         "RegKeyValue", "RegKeyValueData"}));
+  EXPECT_EQ(request.Columns(), (std::vector<std::string>{"ID", "Machine", "DomainName", "Status", "RegKey",
+                                                         "Product key value", "Product key data"}));
   EXPECT_EQ(request.RowCount(), 2u);
-  for (size_t column : {3u, 4u, 5u, 6u}) request.Choose(column, false);
-  EXPECT_EQ(Written(request), (Lines{"begin ID|Machine Name|DomainName", "r 1|LAB-1|LAB", "r 3|LAB-3|LAB", "finish"}));
+  // What the grid shows is chosen: not ID and DomainName; Status, which it groups by, is.
+  const std::vector<bool> chosen{false, true, false, true, true, true, true};
+  for (size_t column = 0; column < chosen.size(); ++column) EXPECT_EQ(request.IsChosen(column), chosen[column]);
+  for (size_t column : {5u, 6u}) request.Choose(column, false);
+  request.Choose(0, true);
+  EXPECT_EQ(Written(request), (Lines{"begin ID|Machine|Status|RegKey", "r 1|LAB-1|Windows XP|SOFTWARE",
+                                     "r 3|LAB-3|Windows XP|SOFTWARE", "finish"}));
 }
 
 TEST(AdvancedExportTest, AListGivesItsLinesAsShownWithTheChosenColumns) {

@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 #include "support/Wait.h"
 #include "tables/ResultTables.h"
+#include "tables/TableFile.h"
 
 namespace app {
 namespace {
@@ -62,6 +63,37 @@ TEST_F(ExportToolsThreads, TheAdvancedExportWritesAWorkbookWithItsSheetAndFooter
   EXPECT_EQ(seen["lines"], json::array({json::array({"r", json::array({"CORP", "PC-1", "Done – ä"})})}));
 }
 
+// The desktop program's exports of the results as their grid starts write the bytes the
+// command line writes for the same rows saved to a .sif file.
+TEST_F(ExportToolsThreads, TheExportsWriteWhatTheCommandLineWritesForTheSameRows) {
+  table.Append({{"MachineName", "PC3"},
+                {"DomainName", "WORK"},
+                {"Status", "Office 2003"},
+                {"RegKeyValueData", "=1+2; \"x\" & <ä>"}});
+  const std::filesystem::path sif = dir / "results.sif";
+  tables::SaveTableFile(table, sif);
+  for (const ExportFormatInfo& info : ExportFormats()) {
+    if (info.format == ExportFormat::Xlsx) continue;  // a workbook holds the moment it was written
+    const std::filesystem::path desktop = dir / ("desktop." + std::string(info.extension));
+    const std::filesystem::path cli = dir / ("cli." + std::string(info.extension));
+    if (info.grouped) {
+      dialogs.QueueFile(desktop);
+      ASSERT_TRUE(tools.QuickExport(info.format, table, StatusQueueGridLayout(), {})) << info.name;
+    } else {
+      AdvancedExport request = AdvancedExport::OfTable(table, StatusQueueGridLayout());
+      request.SetFormat(info.format);
+      request.SetTarget(desktop);
+      ASSERT_TRUE(tools.RunAdvanced(request, {}, {})) << info.name;
+    }
+    ASSERT_TRUE(RunToEnd());
+    const testsupport::ProcessResult run =
+        testsupport::RunCliProcess({"export", sif.string(), "--format", std::string(info.name), "-o", cli.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(testsupport::ReadFile(desktop), testsupport::ReadFile(cli)) << info.name;
+  }
+  EXPECT_EQ(dialogs.Shown().size(), 3u);  // the three quick exports' save dialogs, no message
+}
+
 TEST_F(ExportToolsThreads, AQuickExportThatCannotBeWrittenIsShownAndTheTableStays) {
   const uint64_t version = table.Version();
   dialogs.QueueFile(dir / "missing" / "results.html");
@@ -84,7 +116,7 @@ TEST_F(ExportToolsThreads, OneExportAtATime) {
   // Until its end is taken in on this thread, the first is at work: no dialog opens.
   dialogs.ClearShown();
   EXPECT_FALSE(tools.QuickExport(ExportFormat::Html, table, StatusQueueGridLayout(), {}));
-  AdvancedExport request = AdvancedExport::OfTable(table);
+  AdvancedExport request = AdvancedExport::OfTable(table, StatusQueueGridLayout());
   request.SetTarget(dir / "second.csv");
   EXPECT_FALSE(tools.RunAdvanced(request, {}, {}));
   EXPECT_TRUE(dialogs.Shown().empty());

@@ -346,10 +346,11 @@ class ResultsPageTest : public QObject {
     Item(menu, app::kExportAdvanced)->trigger();
     QVERIFY(driver.Finished());
     QTRY_VERIFY_WITH_TIMEOUT(program.Idle(), kDeadlineMs);
-    QCOMPARE(CsvLines(file), (QStringList{"ID;Machine Name;DomainName;Status;RegKey;RegKeyValue;RegKeyValueData",
-                                          "1;LAB-1;LAB;Windows XP;SOFTWARE\\Microsoft;DigitalProductId;KEY",
-                                          "3;LAB-3;LAB;Windows XP;SOFTWARE\\Microsoft;DigitalProductId;KEY",
-                                          "5;LAB-5;LAB;Windows XP;SOFTWARE\\Microsoft;DigitalProductId;KEY"}));
+    QCOMPARE(CsvLines(file),
+             (QStringList{"Machine;DomainName;Status;Scanned from key;Product key value;Product key data",
+                          "LAB-1;LAB;Windows XP;SOFTWARE\\Microsoft;DigitalProductId;KEY",
+                          "LAB-3;LAB;Windows XP;SOFTWARE\\Microsoft;DigitalProductId;KEY",
+                          "LAB-5;LAB;Windows XP;SOFTWARE\\Microsoft;DigitalProductId;KEY"}));
   }
 
   // After a scan with one thread the live list has lines: its menus offer the advanced
