@@ -21,10 +21,6 @@ size_t RunStandard(base::StandardDialogKind kind, std::string_view message, std:
   return dialog.Run();
 }
 
-QString PathText(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
-
-std::filesystem::path ToPath(const QString& text) { return std::filesystem::path(text.toStdU16String()); }
-
 }  // namespace
 
 QStringList NameFilters(std::string_view filter) {

@@ -27,9 +27,6 @@ constexpr char kHeader[] = "Export Advanced";
 constexpr char kSubHeader[] = "Choose the format, the columns and the file to export to.";
 constexpr char kRowsToExport[] = "%1 rows to export";
 
-QString PathText(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
-std::filesystem::path ToPath(const QString& text) { return std::filesystem::path(text.toStdU16String()); }
-
 }  // namespace
 
 bool DesktopCanOpenFiles() {

@@ -1,6 +1,7 @@
 #pragma once
 // The core's texts are UTF-8; these convert them for and from the widgets.
 #include <QString>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@ inline QString ToQString(std::string_view text) {
 }
 
 inline std::string ToStdString(const QString& text) { return text.toUtf8().toStdString(); }
+
+// A path as a widget shows it, and a path typed or chosen in one.
+inline QString PathText(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
+inline std::filesystem::path ToPath(const QString& text) { return std::filesystem::path(text.toStdU16String()); }
 
 // A message as the core writes it, a carriage return (or CR LF) starting a new line, as a
 // label shows it; trailing line breaks are dropped.
