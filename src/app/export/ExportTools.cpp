@@ -51,9 +51,9 @@ bool ExportTools::QuickExport(ExportFormat format, const tables::DataTable& tabl
     if (end.kind == JobEnd::Kind::Failed) dialogs_.ShowError(end.error, base::kApplicationTitle);
   };
   const bool started = job_.Start(
-      [format, file, fields = table.Fields(), rows = table.Filtered(), layout,
-       selected = std::move(selected)](JobControl& job) {
-        const std::unique_ptr<ExportWriter> writer = MakeExportWriter(format, file);
+      [format, file, fields = table.Fields(), rows = table.Filtered(), layout, selected = std::move(selected),
+       makeWriter = makeWriter_](JobControl& job) {
+        const std::unique_ptr<ExportWriter> writer = makeWriter(format, file, {});
         ExportGrid(fields, rows, layout, selected, *writer, Watched(job));
       },
       std::move(events));
@@ -65,9 +65,8 @@ bool ExportTools::RunAdvanced(AdvancedExport request, std::function<void(int per
                               std::function<void(const JobEnd& end)> ended) {
   BackgroundJob::Events events{std::move(progress), std::move(ended)};
   return job_.Start(
-      [request = std::move(request)](JobControl& job) {
-        const std::unique_ptr<ExportWriter> writer =
-            MakeExportWriter(request.Format(), request.File(), request.Settings());
+      [request = std::move(request), makeWriter = makeWriter_](JobControl& job) {
+        const std::unique_ptr<ExportWriter> writer = makeWriter(request.Format(), request.File(), request.Settings());
         request.Write(*writer, Watched(job));
       },
       std::move(events));

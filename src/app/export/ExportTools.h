@@ -6,6 +6,7 @@
 // export leaves the target as it was.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ inline constexpr char kExportingFile[] = "Exporting %s";
 // The advanced export asked for while another export writes its file.
 inline constexpr char kExportAtWork[] = "Another export is being written. Export again when it is done.";
 
+// Makes the writer of an export, on the worker: MakeExportWriter unless a test gives a
+// slower one.
+using ExportWriterMaker = std::function<std::unique_ptr<ExportWriter>(
+    ExportFormat format, const std::filesystem::path& target, const ExportSettings& settings)>;
+
 class ExportTools {
  public:
   // Each runs on the user-interface thread.
@@ -38,6 +44,7 @@ class ExportTools {
 
   // The quick exports' events; the advanced export tells its own caller.
   void SetEvents(Events events) { events_ = std::move(events); }
+  void SetWriterMaker(ExportWriterMaker maker) { makeWriter_ = std::move(maker); }
   bool Busy() const { return job_.Running(); }
   // Whatever runs ends without writing its file.
   void Stop() { job_.Stop(); }
@@ -61,6 +68,7 @@ class ExportTools {
   base::Dialogs& dialogs_;
   Events events_;
   std::filesystem::path lastQuickExport_;
+  ExportWriterMaker makeWriter_ = MakeExportWriter;
   BackgroundJob job_;  // last: its thread is joined before the rest goes
 };
 

@@ -1,6 +1,7 @@
 // The results page's exports on a worker: the advanced export's workbook read back by an
-// independent reader with its sheet and footer, a quick export that cannot be written shown
-// in the general error box with the table untouched, and one export at a time.
+// independent reader with its sheet and footer, the same bytes as the command line's, a
+// quick export that cannot be written shown in the general error box with the table
+// untouched, a stopped export that leaves its target as it was, and one export at a time.
 #include <gtest/gtest.h>
 
 #include "ExportReader.h"
@@ -9,6 +10,7 @@
 #include "base/AppTexts.h"
 #include "base/ScriptedDialogs.h"
 #include "base/UiQueue.h"
+#include "support/GatedExportWriter.h"
 #include "support/TestSupport.h"
 #include "support/Wait.h"
 #include "tables/ResultTables.h"
@@ -108,6 +110,36 @@ TEST_F(ExportToolsThreads, AQuickExportThatCannotBeWrittenIsShownAndTheTableStay
   EXPECT_NE(shown[1].message.find("results.html"), std::string::npos) << shown[1].message;
   EXPECT_EQ(table.Version(), version);
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+TEST_F(ExportToolsThreads, AStoppedExportLeavesItsTargetAsItWas) {
+  testsupport::GatedExportWriter gate;
+  tools.SetWriterMaker(gate.Maker());
+  const std::filesystem::path target = dir / "kept.html";
+  testsupport::WriteFile(target, "previous");
+  std::optional<JobEnd> end;
+  for (bool quick : {true, false}) {
+    gate.Close();
+    if (quick) {
+      dialogs.QueueFile(target);
+      ASSERT_TRUE(tools.QuickExport(ExportFormat::Html, table, StatusQueueGridLayout(), {}));
+    } else {
+      AdvancedExport request = AdvancedExport::OfTable(table, StatusQueueGridLayout());
+      request.SetFormat(ExportFormat::Html);
+      request.SetTarget(target);
+      ASSERT_TRUE(tools.RunAdvanced(request, {}, [&end](const JobEnd& e) { end = e; }));
+    }
+    ASSERT_TRUE(gate.WaitHeld());
+    tools.Stop();
+    gate.Open();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(testsupport::ReadFile(target), "previous") << (quick ? "quick" : "advanced");
+  }
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->kind, JobEnd::Kind::Stopped);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(dialogs.Shown().size(), 1u);  // the quick export's save dialog, no message
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary file left
 }
 
 TEST_F(ExportToolsThreads, OneExportAtATime) {

@@ -18,6 +18,7 @@
 #include "gui/QtUiQueue.h"
 #include "gui/results/AdvancedExportDialog.h"
 #include "gui/widgets/QtText.h"
+#include "support/GatedExportWriter.h"
 #include "support/TestSupport.h"
 
 using guitest::Child;
@@ -161,21 +162,50 @@ class AdvancedExportDialogTest : public QObject {
     QVERIFY(!open->isChecked());
   }
 
+  // "&Stop" ends the export without a file, and the dialog is ready to export again.
+  void stopEndsTheExportWithoutAFile() {
+    Fixture f;
+    testsupport::GatedExportWriter gate;
+    f.tools.SetWriterMaker(gate.Maker());
+    gate.Close();
+    const std::filesystem::path file = f.dir.path() / "x.html";
+    f.Choose(app::ExportFormat::Html);
+    f.File()->setText(QString::fromStdString(file.string()));
+    f.Export();
+    QVERIFY(gate.WaitHeld());
+    auto* stop = Child<QPushButton>(&f.dialog, "btnStop");
+    QVERIFY(stop->isEnabled());
+    QVERIFY(!Child<QPushButton>(&f.dialog, "btnExport")->isEnabled());
+    QVERIFY(!f.File()->isEnabled());
+    QTest::mouseClick(stop, Qt::LeftButton);
+    gate.Open();
+    QTRY_VERIFY_WITH_TIMEOUT(Child<QPushButton>(&f.dialog, "btnExport")->isEnabled(), kDeadlineMs);
+    QVERIFY(!stop->isEnabled());
+    QVERIFY(f.dialog.isVisible());
+    QVERIFY(!f.Error()->isVisible());
+    QVERIFY(!std::filesystem::exists(file));
+  }
+
   // Closing while the file is written stops the export; the dialog goes once the worker
   // has let go.
-  void closingWhileItWritesWaitsForTheWorker() {
+  void closingWhileItWritesStopsAndWaitsForTheWorker() {
     Fixture f;
+    testsupport::GatedExportWriter gate;
+    f.tools.SetWriterMaker(gate.Maker());
+    gate.Close();
+    const std::filesystem::path file = f.dir.path() / "x.html";
     f.Choose(app::ExportFormat::Html);
-    f.File()->setText(QString::fromStdString((f.dir.path() / "x.html").string()));
+    f.File()->setText(QString::fromStdString(file.string()));
     f.Export();
-    QVERIFY(f.tools.Busy());
-    QVERIFY(Child<QPushButton>(&f.dialog, "btnStop")->isEnabled());
-    QVERIFY(!Child<QPushButton>(&f.dialog, "btnExport")->isEnabled());
-    f.dialog.reject();
+    QVERIFY(gate.WaitHeld());
+    guitest::PressKey(&f.dialog, Qt::Key_Escape);
+    QTest::qWait(20);
     QVERIFY(f.dialog.isVisible());
+    gate.Open();
     QTRY_VERIFY_WITH_TIMEOUT(!f.dialog.isVisible(), kDeadlineMs);
     QCOMPARE(f.dialog.result(), int(QDialog::Rejected));
     QVERIFY(!f.tools.Busy());
+    QVERIFY(!std::filesystem::exists(file));
   }
 };
 

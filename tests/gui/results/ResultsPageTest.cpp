@@ -27,6 +27,7 @@
 #include "gui/results/ResultsPage.h"
 #include "gui/widgets/CustomDrawStatusPane.h"
 #include "gui/widgets/TThreadMenuCancelStatusPane.h"
+#include "support/GatedExportWriter.h"
 #include "support/TestSupport.h"
 #include "support/TestWorkspace.h"
 #include "tables/ListViewFile.h"
@@ -291,6 +292,34 @@ class ResultsPageTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!program.window->isVisible(), kDeadlineMs);
     QVERIFY(std::filesystem::exists(file));
     QVERIFY(QApplication::overrideCursor() == nullptr);
+  }
+
+  // The queue's cancel pane stops a quick export: no file, no message.
+  void theCancelPaneStopsAQuickExport() {
+    Program program;
+    testsupport::GatedExportWriter gate;
+    program.controller->Exports().SetWriterMaker(gate.Maker());
+    program.AddResult("PC1", "Windows XP", "K1");
+    const std::filesystem::path file = program.path() / "stopped.xml";
+    program.dialogs.QueueFile(file);
+    gate.Close();
+    QMenu* menu = program.Page()->ExportButton(scan::ResultTab::Detailed)->menu();
+    Opened(menu);
+    Item(menu, app::kExportAsXml)->trigger();
+    QVERIFY(gate.WaitHeld());
+    auto* pane =
+        program.window->findChild<gui::TThreadMenuCancelStatusPane*>(QStringLiteral("ProcessingCancelStatusPane"));
+    QTRY_VERIFY(pane->ShowButton());
+    QTest::mouseClick(pane, Qt::LeftButton);
+    QTRY_VERIFY(pane->Menu()->isVisible());
+    QAction* normal = pane->Menu()->findChild<QAction*>(QStringLiteral("TerminateNormal"));
+    QTest::mouseClick(pane->Menu(), Qt::LeftButton, {}, pane->Menu()->actionGeometry(normal).center());
+    gate.Open();
+    QTRY_VERIFY_WITH_TIMEOUT(program.Idle(), kDeadlineMs);
+    QVERIFY(!std::filesystem::exists(file));
+    QVERIFY(program.Messages().empty());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QTRY_VERIFY(!pane->ShowButton());
   }
 
   // Two selected rows of two groups: those rows under their two group rows; none selected:
