@@ -323,7 +323,7 @@ class ResultsPageTest : public QObject {
   }
 
   // Two selected rows of two groups: those rows under their two group rows; none selected:
-  // every row.
+  // every row; the rows grouped otherwise: as the grid now shows them.
   void quickExportWritesTheSelectedRowsUnderTheirGroups() {
     Program program;
     program.AddResult("PC1", "Windows XP", "K1");
@@ -360,6 +360,11 @@ class ResultsPageTest : public QObject {
     QCOMPARE(exported("selected.xml"), (QStringList{"Status: Office 2003 (1) PC3", "Status: Windows XP (1) PC2"}));
     grid->clearSelection();
     QCOMPARE(exported("all.xml"), (QStringList{"Status: Office 2003 (2) PC3 PC4", "Status: Windows XP (2) PC1 PC2"}));
+    // Regrouped, the grid exports as it now shows the rows.
+    tables::GridLayout byDomain = grid->Layout();
+    byDomain.groups = {{.field = tables::status_queue::DomainName}};
+    grid->SetLayout(byDomain);
+    QCOMPARE(exported("by-domain.xml"), (QStringList{"DomainName: LAB (4) PC1 PC2 PC3 PC4"}));
   }
 
   // A filter on the table leaving three rows of five: the advanced export writes those three.
