@@ -1,0 +1,50 @@
+#pragma once
+// A gate a worker passes through, so that a test holds the worker in the middle of its work
+// without any time passing: Close, start the work, WaitHeld, look, Open. Copies share one
+// gate, so a worker that keeps a copy keeps the gate alive as long as it runs.
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "support/Wait.h"
+
+namespace testsupport {
+
+class Gate {
+ public:
+  void Close() {
+    std::lock_guard lock(state_->mutex);
+    state_->open = false;
+  }
+  void Open() {
+    {
+      std::lock_guard lock(state_->mutex);
+      state_->open = true;
+    }
+    state_->changed.notify_all();
+  }
+  // Until a worker waits at the closed gate.
+  bool WaitHeld() {
+    std::unique_lock lock(state_->mutex);
+    return state_->changed.wait_for(lock, kWaitDeadline, [this] { return state_->held > 0; });
+  }
+  // The worker's side: returns once the gate is open.
+  void Pass() const {
+    std::unique_lock lock(state_->mutex);
+    ++state_->held;
+    state_->changed.notify_all();
+    state_->changed.wait(lock, [this] { return state_->open; });
+    --state_->held;
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = true;
+    int held = 0;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+}  // namespace testsupport
