@@ -136,6 +136,7 @@ class CountingReporter : public scan::ScanReporter {
   }
   void WorkerStatusText(std::string_view) override {}
   void WorkerLiveLine(std::string_view, std::string_view, scan::LiveImage, std::string_view) override {}
+  void FailMachine(std::string_view) override { ++failures; }
   int rows = 0;
   int failures = 0;
 };

@@ -31,6 +31,7 @@ std::string SystemMessage(WinError code) {
       {85, "The local device name is already in use."},
       {86, "The specified network password is not correct."},
       {87, "The parameter is incorrect."},
+      {121, "The semaphore timeout period has expired."},
       {122, "The data area passed to a system call is too small."},
       {161, "The specified path is invalid."},
       {234, "More data is available."},
@@ -66,6 +67,7 @@ std::string SystemMessage(WinError code) {
              "Windows Help."},
       {1232, "The network location cannot be reached. For information about network troubleshooting, see "
              "Windows Help."},
+      {1236, "The network connection was aborted by the local system."},
       {1326, "The user name or password is incorrect."},
       {1327, "Account restrictions are preventing this user from signing in. For example: blank passwords aren't "
              "allowed, sign-in times are limited, or a policy restriction has been enforced."},
@@ -76,6 +78,7 @@ std::string SystemMessage(WinError code) {
       {1460, "This operation returned because the timeout period expired."},
       {1722, "The RPC server is unavailable."},
       {1726, "The remote procedure call failed."},
+      {1727, "The remote procedure call failed and did not execute."},
       {1745, "The procedure number is out of range."},
       {1753, "There are no more endpoints available from the endpoint mapper."},
       {1783, "The stub received bad data."},
@@ -92,6 +95,25 @@ std::string SystemMessage(WinError code) {
   };
   const auto it = kMessages.find(code);
   return it == kMessages.end() ? std::string() : it->second;
+}
+
+bool SaysMachineIsGone(WinError code) {
+  switch (code) {
+    case kErrorRemNotList:
+    case kErrorBadNetPath:
+    case kErrorUnexpNetErr:
+    case kErrorNetNameDeleted:
+    case kErrorSemTimeout:
+    case kErrorConnectionRefused:
+    case kErrorNetworkUnreachable:
+    case kErrorHostUnreachable:
+    case kErrorConnectionAborted:
+    case kErrorTimeout:
+    case kRpcServerUnavailable:
+    case kRpcCallFailed:
+    case kRpcCallFailedDne: return true;
+    default: return false;
+  }
 }
 
 }  // namespace platform

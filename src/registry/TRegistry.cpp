@@ -47,9 +47,9 @@ TRegistry::Target TRegistry::Resolve(std::string_view path) const {
 WinError TRegistry::OpenKeyCode(std::string_view path, bool create, std::span<const uint8_t> securityDescriptor) {
   const Target target = Resolve(path);
   HKey key{};
-  const WinError code = create && !target.subKey.empty()
-                            ? registry_.CreateKey(target.parent, target.subKey, access_, securityDescriptor, key)
-                            : registry_.OpenKey(target.parent, target.subKey, access_, key);
+  const WinError code = Noted(create && !target.subKey.empty()
+                                  ? registry_.CreateKey(target.parent, target.subKey, access_, securityDescriptor, key)
+                                  : registry_.OpenKey(target.parent, target.subKey, access_, key));
   if (code != platform::kErrorSuccess) return code;
   std::string newPath(target.subKey);
   if (target.relative && current_) newPath = currentPath_ + "\\" + newPath;
@@ -78,6 +78,11 @@ void TRegistry::CloseKey() {
   currentPath_.clear();
 }
 
+WinError TRegistry::Noted(WinError code) {
+  if (platform::SaysMachineIsGone(code)) gone_ = code;
+  return code;
+}
+
 void TRegistry::ChangeKey(HKey key, std::string path) {
   CloseKey();
   current_ = key;
@@ -89,14 +94,14 @@ bool TRegistry::KeyExists(std::string_view path) {
   HKey key{};
   const RegSam access =
       platform::kReadControl | platform::kKeyQueryValue | platform::kKeyEnumerateSubKeys | (access_ & kWow64Bits);
-  if (registry_.OpenKey(target.parent, target.subKey, access, key) != platform::kErrorSuccess) return false;
+  if (Noted(registry_.OpenKey(target.parent, target.subKey, access, key)) != platform::kErrorSuccess) return false;
   registry_.CloseKey(key);
   return true;
 }
 
 WinError TRegistry::QueryValue(std::string_view name, RegData& data) {
   if (!current_) return platform::kErrorInvalidHandle;
-  return registry_.QueryValue(current_, name, data);
+  return Noted(registry_.QueryValue(current_, name, data));
 }
 
 bool TRegistry::GetDataInfo(std::string_view name, TRegDataInfo& info) {
@@ -164,7 +169,7 @@ std::vector<std::string> TRegistry::GetKeyNames() {
   std::vector<std::string> names;
   if (!current_) return names;
   std::string name;
-  for (uint32_t index = 0; registry_.EnumKey(current_, index, name) == platform::kErrorSuccess; ++index)
+  for (uint32_t index = 0; Noted(registry_.EnumKey(current_, index, name)) == platform::kErrorSuccess; ++index)
     names.push_back(name);
   return names;
 }
@@ -172,7 +177,7 @@ std::vector<std::string> TRegistry::GetKeyNames() {
 bool TRegistry::GetKeyInfo(TRegKeyInfo& info) {
   info = TRegKeyInfo{};
   platform::RegKeyInfo raw;
-  if (!current_ || registry_.QueryInfoKey(current_, raw) != platform::kErrorSuccess) return false;
+  if (!current_ || Noted(registry_.QueryInfoKey(current_, raw)) != platform::kErrorSuccess) return false;
   info.numSubKeys = raw.subKeys;
   info.maxSubKeyLen = raw.maxSubKeyLen;
   info.numValues = raw.values;

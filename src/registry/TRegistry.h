@@ -88,6 +88,10 @@ class TRegistry {
   bool HasSubKeys();
   bool GetKeyInfo(TRegKeyInfo& info);
 
+  // The code of the last call of this object that found its machine gone
+  // (platform::SaysMachineIsGone); 0 while the machine answered.
+  platform::WinError GoneCode() const { return gone_; }
+
  protected:
   // Opens or creates the key as OpenKey does and returns the platform's code.
   platform::WinError OpenKeyCode(std::string_view path, bool create, std::span<const uint8_t> securityDescriptor);
@@ -97,6 +101,8 @@ class TRegistry {
   platform::RegData GetData(std::string_view name);
   // Replaces the open key (closing the old one) with `key` at `path`.
   void ChangeKey(platform::HKey key, std::string path);
+  // Passes a platform call's code through, keeping it as GoneCode when it says so.
+  platform::WinError Noted(platform::WinError code);
 
  private:
   // The parent and sub path a path is opened with, and the path the key will have.
@@ -112,6 +118,7 @@ class TRegistry {
   platform::HKey current_{};
   std::string currentPath_;
   platform::RegSam access_;
+  platform::WinError gone_ = platform::kErrorSuccess;
 };
 
 }  // namespace registry

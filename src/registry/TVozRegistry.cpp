@@ -28,7 +28,8 @@ void TVozRegistry::SetRootKey(HKey root) {
 bool TVozRegistry::Connect(std::string_view machine) {
   if (IsLocalMachine(context_, machine)) return true;
   HKey remote{};
-  const platform::WinError code = registry().ConnectRegistry(machine, RootKey(), remote, context_.callTimeout());
+  const platform::WinError code =
+      Noted(registry().ConnectRegistry(machine, RootKey(), remote, context_.callTimeout()));
   if (code != platform::kErrorSuccess) {
     base::RecordError(code);
     return false;

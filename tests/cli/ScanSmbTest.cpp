@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "app/MainController.h"
+#include "app/NetworkScanServices.h"
+#include "app/ScanJobKind.h"
 #include "app/Workspace.h"
 #include "base/ScriptedDialogs.h"
 #include "base/UiQueue.h"
@@ -104,8 +107,8 @@ std::map<std::string, std::vector<std::string>> ListedKeys(const std::string& li
 using testsupport::RunCliWithInput;
 
 // A registry in front of another that calls `hook` once, before the call that follows the
-// first `calls` calls counted from the first connection to `machine`. With one thread the
-// calls after that connection are that machine's until its scan ends.
+// first `calls` calls counted from the first connection to `machine` to the first
+// connection to another machine. With one thread those are that machine's scan's calls.
 class HookedRegistry : public platform::Registry {
  public:
   HookedRegistry(std::shared_ptr<platform::Registry> inner, std::string machine, int calls, std::function<void()> hook)
@@ -113,7 +116,13 @@ class HookedRegistry : public platform::Registry {
 
   platform::WinError ConnectRegistry(std::string_view machine, platform::HKey root, platform::HKey& result,
                                      platform::CallTimeout timeout) override {
-    if (machine.ends_with(machine_)) counting_ = true;
+    if (machine.ends_with(machine_)) {
+      counting_ = !ended_;
+      if (counting_) connectsAt_.push_back(counted_);
+    } else if (counting_) {
+      counting_ = false;
+      ended_ = true;
+    }
     Count();
     return inner_->ConnectRegistry(machine, root, result, timeout);
   }
@@ -159,6 +168,11 @@ class HookedRegistry : public platform::Registry {
   }
   std::string ComputerName() const override { return inner_->ComputerName(); }
 
+  // The calls counted so far, and how many had been counted at each connection to the
+  // machine. Only for a scan that has ended.
+  int Counted() const { return counted_; }
+  const std::vector<int>& ConnectsAt() const { return connectsAt_; }
+
  private:
   void Count() {
     if (counting_ && counted_++ == calls_) hook_();
@@ -169,7 +183,9 @@ class HookedRegistry : public platform::Registry {
   const int calls_;
   const std::function<void()> hook_;
   std::atomic<bool> counting_ = false;
+  std::atomic<bool> ended_ = false;
   std::atomic<int> counted_ = 0;
+  std::vector<int> connectsAt_;  // by the scan's one thread
 };
 
 struct ScanTables {
@@ -177,9 +193,12 @@ struct ScanTables {
   std::vector<std::string> failed;
 };
 
-// The automatic scanner over every machine, one at a time, as the program runs it; of the
-// pre-checks only the administrator check (a registry connection) when `checkAdmin`.
-ScanTables ScanEveryMachine(const platform::Network& network, bool checkAdmin) {
+// A scanner over every machine, one at a time, as the program runs it; of the pre-checks
+// only the administrator check (a registry connection) when `checkAdmin`. The known
+// license names scanner has its three rules on HKEY_LOCAL_MACHINE, the library scanner
+// the demo lab's library.
+ScanTables ScanEveryMachine(const platform::Network& network, bool checkAdmin,
+                            app::ScanJobKind kind = app::ScanJobKind::DigitalProductIdViaScanner) {
   app::Settings settings;
   settings.MultiThreads = 1;
   settings.ScanStartDelayMin = settings.ScanStartDelayMax = 0;
@@ -189,14 +208,22 @@ ScanTables ScanEveryMachine(const platform::Network& network, bool checkAdmin) {
   const auto workspace = testsupport::WorkspaceOver(network);
   base::PumpedUiQueue ui;
   base::ScriptedDialogs dialogs;
-  const auto program = workspace->MakeController(ui, dialogs, app::SettingsInForce::Of(settings));
+  app::ScannerOptions options;
+  options.knownLicenseNamesRules = [] {
+    scan::KnownLicenseNamesRules rules;
+    rules.scanCurrentUser = false;
+    for (auto& rule : rules.rules) rule.scan = true;
+    return std::optional(rules);
+  };
+  options.libraryFolder = testsupport::DemoLabDir() / "library";
+  const auto program = workspace->MakeController(ui, dialogs, app::SettingsInForce::Of(settings), std::move(options));
   app::MainController& controller = *program;
   controller.Job().SetEndPause(std::chrono::milliseconds::zero());
   queue::AddComputersRequest request;
   request.domain = kDomain;
   for (const char* machine : kMachines) request.names += std::string(machine) + "\n";
   controller.Queue().AddComputers(request);
-  EXPECT_TRUE(controller.StartScan(app::ScanJobKind::DigitalProductIdViaScanner));
+  EXPECT_TRUE(controller.StartScan(kind));
   EXPECT_TRUE(testsupport::PumpUntil(ui, [&] { return !controller.Job().Running(); }, "the scan to end"));
   ui.PumpPending();
   return {SortedRows(controller.StatusQueue()), SortedRows(controller.FailedComputers())};
@@ -397,39 +424,99 @@ TEST_F(ScanSmbThreads, ARefusedNonAdministratorGivesTheRowsOfALabThatDeniesAcces
   EXPECT_EQ(inLab.failed.size(), kMachineCount);
 }
 
-TEST_F(ScanSmbThreads, AServerStoppedDuringTheScanGivesTheRowsOfALabWithTheSameFault) {
-  // The second machine's server stops after some calls of its scan; the machine after it is
-  // still scanned. Stopped before its first call (after the first machine's scan), its
-  // administrator check fails as a lab's unreachable machine's does; stopped a few calls
-  // into the walk, the walk skips what it cannot read, as over a lab whose registry answers
-  // the connection and nothing else.
-  const nlohmann::json answersNothing = {{"registry_open", 1722}, {"registry_enum", 1722}, {"registry_query", 1722}};
-  const struct {
-    const char* what;
-    int calls;
-    Fault labFault;
-    size_t failedRows;
-  } cases[] = {
-      {"before its first call", 0, {kMachines[1], "unreachable"}, 1},
-      {"during its walk", 3, {kMachines[1], "ok", answersNothing}, 0},
+TEST_F(ScanSmbThreads, AServerStoppedBeforeItsScanFailsItsAdministratorCheckAsAnUnreachableLabMachine) {
+  // The second machine's server stops after the first machine's scan, before its own first
+  // call; the machine after it is still scanned.
+  const auto inLab = ScanEveryMachine(platform::lab::LoadLab(Lab({{kMachines[1], "unreachable"}})).network, true);
+  auto smb = SmbNetwork(SmbPeer::kAdmin);
+  smb.network.registry = std::make_shared<HookedRegistry>(smb.network.registry, kMachines[1], 0, [] {
+    peers_[1]->Stop();
+    stopped_[1] = true;
+  });
+  const auto overSmb = ScanEveryMachine(smb.network, true);
+  EXPECT_TRUE(stopped_[1]);
+  EXPECT_EQ(overSmb.results, inLab.results);
+  EXPECT_EQ(overSmb.failed, inLab.failed);
+  EXPECT_EQ(inLab.failed.size(), 1u);
+  // The third machine's Windows key is found after the stop.
+  EXPECT_TRUE(std::any_of(inLab.results.begin(), inLab.results.end(),
+                          [](const std::string& row) { return row.starts_with("PC-VISTA|PEERNET|Scan Digital"); }));
+}
+
+// What a scan of every machine left of the second machine, stopped halfway through its
+// scan, against the same scan run to its end: the rows found before the stop are rows of
+// the whole scan, the machine has one failed computer row with the connection's reason,
+// the other machines' rows are those of the whole scan.
+void ExpectLostHalfway(const ScanTables& whole, const ScanTables& lost) {
+  const std::string second = std::string(kMachines[1]) + "|";
+  const auto ofSecond = [&](const std::string& row) { return row.starts_with(second); };
+  const auto found = [&](const std::string& row) {
+    return ofSecond(row) && row.find("|Failed to Scan") == std::string::npos && row.find("|No ") == std::string::npos;
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+  std::vector<std::string> wholeOthers, lostOthers;
+  std::copy_if(whole.results.begin(), whole.results.end(), std::back_inserter(wholeOthers), std::not_fn(ofSecond));
+  std::copy_if(lost.results.begin(), lost.results.end(), std::back_inserter(lostOthers), std::not_fn(ofSecond));
+  EXPECT_EQ(lostOthers, wholeOthers);
+  std::vector<std::string> wholeFound, lostFound;
+  std::copy_if(whole.results.begin(), whole.results.end(), std::back_inserter(wholeFound), found);
+  std::copy_if(lost.results.begin(), lost.results.end(), std::back_inserter(lostFound), found);
+  EXPECT_FALSE(lostFound.empty());
+  EXPECT_LT(lostFound.size(), wholeFound.size());
+  EXPECT_TRUE(std::includes(wholeFound.begin(), wholeFound.end(), lostFound.begin(), lostFound.end()))
+      << ::testing::PrintToString(lostFound) << "\n" << ::testing::PrintToString(wholeFound);
+  EXPECT_TRUE(whole.failed.empty());
+  ASSERT_EQ(lost.failed.size(), 1u);
+  EXPECT_TRUE(lost.failed[0].starts_with("Microsoft Windows Network|PEERNET|" + second + "Failed to Scan "))
+      << lost.failed[0];
+  EXPECT_NE(lost.failed[0].find(": The RPC server is unavailable.|"), std::string::npos) << lost.failed[0];
+}
+
+TEST_F(ScanSmbThreads, AServerStoppedHalfwayFailsItsMachineAsALabMachineLostThereAndKeepsWhatWasFound) {
+  // Every registry call of the lab machine finds it gone once it has answered `calls`.
+  const auto lostAfter = [](int calls) {
+    return Fault{kMachines[1], "ok",
+                 {{"registry_connect", 1722},
+                  {"registry_open", 1722},
+                  {"registry_enum", 1722},
+                  {"registry_query", 1722},
+                  {"after_calls", calls}}};
+  };
+  for (const auto kind : {app::ScanJobKind::DigitalProductIdViaScanner, app::ScanJobKind::KnownLicenseNames,
+                          app::ScanJobKind::ProductKeys}) {
+    SCOPED_TRACE(app::TextsOf(kind).word);
     StartStoppedServers();
-    const auto inLab = ScanEveryMachine(platform::lab::LoadLab(Lab({c.labFault})).network, true);
+    // How many registry calls the second machine's whole scan takes, over each backend.
     auto smb = SmbNetwork(SmbPeer::kAdmin);
-    smb.network.registry = std::make_shared<HookedRegistry>(smb.network.registry, kMachines[1], c.calls, [] {
-      peers_[1]->Stop();
-      stopped_[1] = true;
-    });
-    const auto overSmb = ScanEveryMachine(smb.network, true);
+    auto countingSmb = std::make_shared<HookedRegistry>(smb.network.registry, kMachines[1], -1, [] {});
+    platform::Network counted = smb.network;
+    counted.registry = countingSmb;
+    const ScanTables wholeOverSmb = ScanEveryMachine(counted, false, kind);
+    auto lab = platform::lab::LoadLab(Lab());
+    auto countingLab = std::make_shared<HookedRegistry>(lab.network.registry, kMachines[1], -1, [] {});
+    counted = lab.network;
+    counted.registry = countingLab;
+    const ScanTables wholeInLab = ScanEveryMachine(counted, false, kind);
+
+    // Halfway: at the middle one of the scan's connections to the machine (each found value
+    // is read again over one of its own, each library rule reads over one), and after the
+    // first found value at the earliest.
+    const auto halfway = [](const HookedRegistry& whole) {
+      const std::vector<int>& connects = whole.ConnectsAt();
+      return connects.at(std::max<size_t>(2, connects.size() / 2));
+    };
+    smb.network.registry =
+        std::make_shared<HookedRegistry>(smb.network.registry, kMachines[1], halfway(*countingSmb), [] {
+          peers_[1]->Stop();
+          stopped_[1] = true;
+        });
+    const ScanTables stoppedOverSmb = ScanEveryMachine(smb.network, false, kind);
     EXPECT_TRUE(stopped_[1]);
-    EXPECT_EQ(overSmb.results, inLab.results);
-    EXPECT_EQ(overSmb.failed, inLab.failed);
-    EXPECT_EQ(inLab.failed.size(), c.failedRows);
-    // The third machine's Windows key is found after the stop.
-    EXPECT_TRUE(std::any_of(inLab.results.begin(), inLab.results.end(),
-                            [](const std::string& row) { return row.starts_with("PC-VISTA|PEERNET|Scan Digital"); }));
+    const ScanTables lostInLab =
+        ScanEveryMachine(platform::lab::LoadLab(Lab({lostAfter(halfway(*countingLab))})).network, false, kind);
+
+    ExpectLostHalfway(wholeOverSmb, stoppedOverSmb);
+    ExpectLostHalfway(wholeInLab, lostInLab);
+    EXPECT_EQ(stoppedOverSmb.failed, lostInLab.failed);
   }
 }
 #endif

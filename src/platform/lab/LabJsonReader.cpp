@@ -528,6 +528,10 @@ class LabParser {
     const auto& names = LabCallNames();
     for (const auto& [name, code] : value.items()) {
       const std::string fkey = Checker::Path(key, name);
+      if (name == kFaultsAfterCallsKey) {
+        traits.faultsAfterCalls = c_.Unsigned(code, fkey);
+        continue;
+      }
       size_t call = 0;
       while (call < names.size() && name != names[call]) ++call;
       if (call == names.size()) {

@@ -45,6 +45,8 @@ enum class LabCall : uint8_t {
 inline constexpr size_t kLabCallCount = static_cast<size_t>(LabCall::kCount);
 // The lab.json names of the calls, in LabCall order.
 const std::array<const char*, kLabCallCount>& LabCallNames();
+// The key of `faults` that holds them back until the machine has answered that many calls.
+inline constexpr char kFaultsAfterCallsKey[] = "after_calls";
 
 using FaultTable = std::array<WinError, kLabCallCount>;  // 0: the call works
 
@@ -101,6 +103,9 @@ struct MachineTraits {
   std::optional<WmiClasses> wmi;    // unset: WMI not available
   std::optional<uint32_t> latencyMs;  // unset: the lab's
   FaultTable faults{};
+  // faults.after_calls: the faults hold only once the machine has answered this many
+  // calls, so that a machine can stop answering part-way through a scan.
+  std::optional<uint32_t> faultsAfterCalls;
 };
 
 struct MachineDef {

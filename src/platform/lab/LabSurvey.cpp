@@ -16,9 +16,12 @@ MachineSurvey Survey(const LabWorld& world, Network& net, const LabWorld::Machin
   s.hidden = traits.hidden;
   s.local = machine.local;
   s.implicit = machine.implicit;
-  s.pingReply = traits.ping.reply && traits.faults[static_cast<size_t>(LabCall::kPing)] == 0;
+  // Faults held back for a number of calls do not hold yet.
+  const WinError pingFault =
+      traits.faultsAfterCalls.value_or(0) > 0 ? kErrorSuccess : traits.faults[static_cast<size_t>(LabCall::kPing)];
+  s.pingReply = traits.ping.reply && pingFault == 0;
   s.pingRttMs = traits.ping.rttMs;
-  s.pingStatus = traits.ping.reply ? traits.faults[static_cast<size_t>(LabCall::kPing)] : traits.ping.status;
+  s.pingStatus = traits.ping.reply ? pingFault : traits.ping.status;
 
   HostEntry host;
   const WinError resolved = net.resolver->HostByName(machine.name(), host, kDefaultCallTimeout);
@@ -37,6 +40,7 @@ MachineSurvey Survey(const LabWorld& world, Network& net, const LabWorld::Machin
   for (size_t call = 0; call < kLabCallCount; ++call) {
     if (traits.faults[call] != 0) s.faults.emplace_back(LabCallNames()[call], traits.faults[call]);
   }
+  s.faultsAfterCalls = traits.faultsAfterCalls;
   return s;
 }
 

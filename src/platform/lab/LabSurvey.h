@@ -27,6 +27,7 @@ struct MachineSurvey {
   std::optional<std::string> credential;      // the user a demanded connection needs
   uint32_t latencyMs = 0;
   std::vector<std::pair<std::string, WinError>> faults;
+  std::optional<uint32_t> faultsAfterCalls;
 };
 
 struct DomainSurvey {

@@ -43,6 +43,7 @@ class LabWorld {
     RegKey registryRoot;
     bool registryShared = false;  // other machines read the same store
     std::atomic<uint32_t> registryGeneration{0};  // written under `mutex`, read without it
+    mutable std::atomic<uint64_t> answeredCalls{0};  // counted only for faults.after_calls
   };
 
   LabWorld(LabModel model, const LabRegistries& registries, Clock& clock);
@@ -72,8 +73,14 @@ class LabWorld {
   // DelayNetwork says, and the echoes. Benchmarks weigh their time against it.
   uint64_t NetworkCalls() const { return networkCalls_.load(std::memory_order_relaxed); }
   void CountNetworkCall() const { networkCalls_.fetch_add(1, std::memory_order_relaxed); }
+  // The code `call` fails with under the machine's faults, 0 when it works; each call
+  // asks once, which counts it for faults.after_calls.
   static WinError Fault(const Machine& machine, LabCall call) {
-    return machine.traits().faults[static_cast<size_t>(call)];
+    const MachineTraits& traits = machine.traits();
+    if (traits.faultsAfterCalls &&
+        machine.answeredCalls.fetch_add(1, std::memory_order_relaxed) < *traits.faultsAfterCalls)
+      return kErrorSuccess;
+    return traits.faults[static_cast<size_t>(call)];
   }
 
   // Services. nullopt when the machine has no service of that name.

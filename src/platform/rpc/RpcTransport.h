@@ -10,7 +10,6 @@
 namespace platform::rpc {
 
 // Codes of the RPC runtime that only RPC calls answer with.
-inline constexpr WinError kRpcCallFailed = 1726;
 inline constexpr WinError kRpcProcnumOutOfRange = 1745;
 inline constexpr WinError kRpcBadStubData = 1783;  // an answer that does not decode as the call's output
 

@@ -32,7 +32,6 @@ constexpr uint32_t kFaultOpRangeError = 0x1C010002;
 constexpr WinError kErrorAccountRestriction = 1327;
 constexpr WinError kErrorPasswordExpired = 1330;
 constexpr WinError kErrorAccountDisabled = 1331;
-constexpr WinError kErrorNetworkUnreachable = 1231;
 
 // Codes both kinds of failure share; 0 for one they do not know.
 WinError Common(uint32_t ntStatus) {
@@ -78,7 +77,7 @@ WinError CallStatusToWinError(uint32_t ntStatus, uint32_t fault) {
   if (fault == kFaultAccessDenied) return kErrorAccessDenied;
   if (fault == kFaultOpRangeError) return rpc::kRpcProcnumOutOfRange;
   const WinError common = Common(ntStatus);
-  return common != kErrorSuccess ? common : rpc::kRpcCallFailed;
+  return common != kErrorSuccess ? common : kRpcCallFailed;
 }
 
 }  // namespace platform::smb

@@ -19,7 +19,6 @@
 namespace platform::smb {
 namespace {
 
-constexpr WinError kErrorNetworkUnreachable = 1231;
 constexpr int kSmbPort = 445;
 constexpr uint32_t kStatusCancelled = 0xC0000120;
 

@@ -6,6 +6,7 @@
 
 #include "LabTestSupport.h"
 #include "platform/lab/LabRegistry.h"
+#include "support/TestLab.h"
 
 namespace {
 
@@ -98,6 +99,36 @@ TEST(LabFaults, EveryNamedCallFailsWithItsCode) {
        }},
   };
   for (const auto& c : cases) EXPECT_EQ(c.call(), c.code) << c.fault;
+}
+
+// A machine that stops answering part-way: its faults hold from its `after_calls`th call on,
+// whatever the calls are, and for every later call; other machines answer as before.
+TEST(LabFaults, AfterCallsHoldsTheFaultsBackUntilTheMachineAnsweredThatMany) {
+  testsupport::TestLab lab(R"({"machines": [
+      {"name": "LOST", "domain": "LAB", "faults": {"registry_connect": 53, "registry_enum": 1722, "after_calls": 3}},
+      {"name": "OTHER", "domain": "LAB", "faults": {"registry_enum": 1722}}]})");
+  lab.CreateKey("LOST", "HKEY_LOCAL_MACHINE\\SOFTWARE\\A");
+  Registry& reg = lab.registry();
+  HKey root;
+  ASSERT_EQ(reg.ConnectRegistry("LOST", kHkeyLocalMachine, root, kDefaultCallTimeout), 0u);  // call 1
+  std::string name;
+  EXPECT_EQ(reg.EnumKey(root, 0, name), 0u);  // 2
+  HKey key;
+  EXPECT_EQ(reg.OpenKey(root, "SOFTWARE", kKeyRead, key), 0u);  // 3
+  EXPECT_EQ(reg.EnumKey(key, 0, name), kRpcServerUnavailable);
+  RegKeyInfo info;
+  EXPECT_EQ(reg.QueryInfoKey(key, info), kRpcServerUnavailable);
+  HKey sub;
+  EXPECT_EQ(reg.OpenKey(key, "A", kKeyRead, sub), 0u);  // a call the faults leave alone
+  reg.CloseKey(sub);
+  reg.CloseKey(key);
+  reg.CloseKey(root);
+  EXPECT_EQ(reg.ConnectRegistry("LOST", kHkeyLocalMachine, root, kDefaultCallTimeout), kErrorBadNetPath);
+  // Without after_calls the faults hold from the first call.
+  ASSERT_EQ(reg.ConnectRegistry("OTHER", kHkeyLocalMachine, root, kDefaultCallTimeout), 0u);
+  EXPECT_EQ(reg.EnumKey(root, 0, name), kRpcServerUnavailable);
+  reg.CloseKey(root);
+  EXPECT_EQ(lab.OpenHandles(), 0u);
 }
 
 TEST(LabLatency, EachRemoteCallWaitsTheMachinesLatencyOnTheClock) {
