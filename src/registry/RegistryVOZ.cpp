@@ -97,8 +97,11 @@ bool LastLoggedOnUser(const RegistryContext& context, std::string_view machine, 
   WindowsVersion version;
   ReadWindowsVersion(context, registry.RootKey(), version);
   if (version.major == 6 && version.minor <= 1) {
-    if (!registry.OpenKeyReadOnly(kLogonUiKey)) {
-      base::RecordErrorText(base::Format(kRegistryKeyCannotBeOpened, kLogonUiReportedParent, kLogonUiReportedKey));
+    if (const WinError code = registry.OpenKeyReadOnlyCode(kLogonUiKey)) {
+      if (code == platform::kErrorFileNotFound)
+        base::RecordErrorText(base::Format(kRegistryKeyCannotBeOpened, kLogonUiReportedParent, kLogonUiReportedKey));
+      else
+        base::RecordError(code);  // a refusal or a lost machine names itself
       return false;
     }
     std::string samUser;
@@ -115,10 +118,14 @@ bool LastLoggedOnUser(const RegistryContext& context, std::string_view machine, 
   }
 
   bool found = false;
-  if (registry.OpenKeyReadOnly(kWinlogonKey)) {
+  const WinError code = registry.OpenKeyReadOnlyCode(kWinlogonKey);
+  if (code == platform::kErrorSuccess) {
     const bool hasUser = registry.ReadStringEX(kDefaultUserNameValue, user);
     const bool hasDomain = registry.ReadStringEX(kDefaultDomainNameValue, domain);
     found = hasUser && hasDomain;
+  } else if (code != platform::kErrorFileNotFound) {
+    base::RecordError(code);  // a refusal or a lost machine names itself
+    return false;
   }
   if (!found) base::RecordErrorText(kNoDefaultUserDomain);
   return found;

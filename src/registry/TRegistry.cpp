@@ -61,15 +61,28 @@ bool TRegistry::OpenKey(std::string_view path, bool canCreate) {
   return OpenKeyCode(path, canCreate, {}) == platform::kErrorSuccess;
 }
 
-bool TRegistry::OpenKeyReadOnly(std::string_view path) {
+bool TRegistry::OpenKeyReadOnly(std::string_view path) { return OpenKeyReadOnlyCode(path) == platform::kErrorSuccess; }
+
+WinError TRegistry::OpenKeyReadOnlyCode(std::string_view path) {
   const RegSam view = access_ & kWow64Bits;
   const RegSam original = access_;
+  bool triedWithoutView = view == 0;
+  WinError first = platform::kErrorSuccess;
   for (const RegSam access : kReadOnlyAccess) {
     access_ = access | view;
-    if (OpenKey(path, false)) return true;
+    WinError code = OpenKeyCode(path, false, {});
+    if (code == platform::kErrorAccessDenied && !triedWithoutView) {
+      triedWithoutView = true;
+      access_ = access;
+      if (OpenKeyCode(path, false, {}) == platform::kErrorSuccess) return platform::kErrorSuccess;
+      access_ = access | view;
+    }
+    if (code == platform::kErrorSuccess) return code;
+    if (first == platform::kErrorSuccess) first = code;
+    if (platform::SaysMachineIsGone(code)) break;  // weaker rights will not bring it back
   }
   access_ = original;
-  return false;
+  return first;
 }
 
 void TRegistry::CloseKey() {

@@ -63,7 +63,11 @@ class TRegistry {
   bool OpenKey(std::string_view path, bool canCreate);
   // Tries KEY_READ, then read-control with subkey enumeration and value queries, then
   // value queries alone, and keeps the access that worked (WOW64 view bits are kept).
+  // A server that refuses a view bit (Samba knows none) is asked once without it; when
+  // that opens, the object leaves the view bits out from then on.
   bool OpenKeyReadOnly(std::string_view path);
+  // The same; 0 on success, else the code of the first refusal (KEY_READ's).
+  platform::WinError OpenKeyReadOnlyCode(std::string_view path);
   void CloseKey();
   bool KeyExists(std::string_view path);
 
