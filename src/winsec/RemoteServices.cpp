@@ -38,13 +38,28 @@ bool HasRemoteRegistryService(const registry::WindowsVersion& version) {
 
 bool IsServiceRunning(const platform::Network& network, std::string_view machine, std::string_view serviceName,
                       platform::CallTimeout timeout) {
+  platform::WinError failure = platform::kErrorSuccess;
+  return QueryServiceRunning(network, machine, serviceName, failure, timeout).value_or(false);
+}
+
+std::optional<bool> QueryServiceRunning(const platform::Network& network, std::string_view machine,
+                                        std::string_view serviceName, platform::WinError& failure,
+                                        platform::CallTimeout timeout) {
+  failure = platform::kErrorSuccess;
   TVozService service = OpenManager(network, machine, timeout);
   if (!service.HasManager() || !service.Open(serviceName)) {
     RecordServiceError(service);
-    return false;
+    failure = service.ErrorCode();
+    // A manager that says the service is not installed has answered.
+    if (failure == platform::kErrorServiceDoesNotExist) return false;
+    return std::nullopt;
   }
   const uint32_t state = service.QueryState();
-  if (state == 0) RecordServiceError(service);
+  if (state == 0) {
+    RecordServiceError(service);
+    failure = service.ErrorCode();
+    return std::nullopt;
+  }
   return state == platform::kServiceRunning;
 }
 
@@ -55,10 +70,18 @@ bool RefusesCaller(platform::WinError code) {
 
 bool IsRemoteRegistryRunning(const platform::Network& network, std::string_view machine,
                              platform::CallTimeout timeout) {
+  platform::WinError failure = platform::kErrorSuccess;
+  return QueryRemoteRegistryRunning(network, machine, failure, timeout).value_or(false);
+}
+
+std::optional<bool> QueryRemoteRegistryRunning(const platform::Network& network, std::string_view machine,
+                                               platform::WinError& failure, platform::CallTimeout timeout) {
+  failure = platform::kErrorSuccess;
   registry::WindowsVersion version;
   if (!ReadRemoteWindowsVersion(registry::RegistryContext(network, timeout), machine, version)) return false;
   if (WindowsVersionCode(version.major, version.minor) == kWindowsNT4) return true;
-  if (HasRemoteRegistryService(version)) return IsServiceRunning(network, machine, kRemoteRegistryService, timeout);
+  if (HasRemoteRegistryService(version))
+    return QueryServiceRunning(network, machine, kRemoteRegistryService, failure, timeout);
   return false;
 }
 

@@ -2,6 +2,7 @@
 // Asking a machine whether a service runs, and to start one, through its service control
 // manager. Each call opens and closes its own handles; failures are left in the
 // last-error record, nothing throws.
+#include <optional>
 #include <string_view>
 
 #include "platform/CallTimeout.h"
@@ -16,6 +17,13 @@ inline constexpr char kRemoteRegistryService[] = "RemoteRegistry";
 // False when it is in another state, or (recorded) cannot be reached, opened or queried.
 bool IsServiceRunning(const platform::Network& network, std::string_view machine, std::string_view serviceName,
                       platform::CallTimeout timeout = platform::kDefaultCallTimeout);
+// The same as the machine's service manager answers it: true running, false in another
+// state or not installed (1060); nullopt when the manager could not be reached, refused
+// the caller or did not answer, which says nothing about the service. Failures are
+// recorded as IsServiceRunning records them; `failure` gets the failing call's code.
+std::optional<bool> QueryServiceRunning(const platform::Network& network, std::string_view machine,
+                                        std::string_view serviceName, platform::WinError& failure,
+                                        platform::CallTimeout timeout = platform::kDefaultCallTimeout);
 
 // Codes of a machine that answered but refused the caller (access, logon or a conflicting
 // credential): a failed registry read then says nothing about the Remote Registry service.
@@ -26,6 +34,11 @@ bool RefusesCaller(platform::WinError code);
 // cannot be read or is older or unknown.
 bool IsRemoteRegistryRunning(const platform::Network& network, std::string_view machine,
                              platform::CallTimeout timeout = platform::kDefaultCallTimeout);
+// The same, nullopt when the version was read but the service could not be asked
+// (QueryServiceRunning; its code in `failure`).
+std::optional<bool> QueryRemoteRegistryRunning(const platform::Network& network, std::string_view machine,
+                                               platform::WinError& failure,
+                                               platform::CallTimeout timeout = platform::kDefaultCallTimeout);
 
 // Asks the machine to start the service and returns without waiting for it to run. True
 // when the request was accepted; a failure (also "already running") is recorded.

@@ -115,10 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"EveryCheckPasses", "", SmbPeer::kAdmin, false, kPreChecks,
              R"("domain": "PEERNET", "domain_member": false, "services": { "RemoteRegistry": "running" })", "Successfull"},
-        // Samba lets only administrators at its service manager; Windows does the same.
-        Case{"AServiceTheUserMayNotSee", "", SmbPeer::kUser, false, {"check-rrs", "start-rrs"},
+        // Samba lets only administrators at its service manager; Windows does the same. The
+        // refusal says nothing about the service: the registry, which answers, is scanned.
+        Case{"AServiceTheUserMayNotSeeLeavesItToTheRegistry", "", SmbPeer::kUser, false, {"check-rrs", "start-rrs"},
              R"("domain": "PEERNET", "domain_member": false, "services": { "RemoteRegistry": "denied" })",
-             "Remote Registry Service not Started"},
+             "Scan Known License Names Successfull (HKEY_LOCAL_MACHINE)"},
         Case{"ARefusedPasswordFailsTheAdministratorCheck", "", SmbPeer::kAdmin, true, {"check-admin"},
              R"("domain": "PEERNET", "domain_member": false, "services": { "RemoteRegistry": "running" }, "faults": { "registry_connect": 1326 })",
              "Failed to Connect to Remote Registry Service"},

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,12 @@ class RemoteServicesTest : public winsectest::LabFixture {
   std::map<std::string, std::string> files_;
 };
 
+// A service manager that did not answer, or refused the caller, leaves the state unknown:
+// IsServiceRunning reads it as not running, QueryServiceRunning says so.
 TEST_F(RemoteServicesTest, RunningStateOfEveryKindOfService) {
   struct Case {
     const char* machine;
-    bool running;
+    std::optional<bool> answer;
     platform::WinError recorded;  // 0: nothing recorded
   };
   const Case cases[] = {
@@ -74,18 +77,23 @@ TEST_F(RemoteServicesTest, RunningStateOfEveryKindOfService) {
       {"ADMIN-WS", true, 0},
       {"STOPPED", false, 0},  // a state, not a failure
       {"FAILS", false, 0},
-      {"DENIED", false, platform::kErrorAccessDenied},
-      {"NOSERVICE", false, platform::kErrorServiceDoesNotExist},
-      {"QUERYFAULT", false, platform::kRpcServerUnavailable},
-      {"GHOST", false, platform::kRpcServerUnavailable},  // no such machine
+      {"DENIED", std::nullopt, platform::kErrorAccessDenied},
+      {"NOSERVICE", false, platform::kErrorServiceDoesNotExist},  // the manager's answer
+      {"QUERYFAULT", std::nullopt, platform::kRpcServerUnavailable},
+      {"GHOST", std::nullopt, platform::kRpcServerUnavailable},  // no such machine
   };
   for (const Case& c : cases) {
     base::StoreLastError(0, "");
-    EXPECT_EQ(winsec::IsServiceRunning(net(), c.machine, winsec::kRemoteRegistryService), c.running) << c.machine;
+    EXPECT_EQ(winsec::IsServiceRunning(net(), c.machine, winsec::kRemoteRegistryService), c.answer.value_or(false))
+        << c.machine;
     if (c.recorded == 0)
       EXPECT_EQ(base::LastErrorCode(), 0u) << c.machine;
     else
       ExpectRecorded(c.recorded, c.machine);
+    platform::WinError failure = 1;
+    EXPECT_EQ(winsec::QueryServiceRunning(net(), c.machine, winsec::kRemoteRegistryService, failure), c.answer)
+        << c.machine;
+    EXPECT_EQ(failure, c.recorded) << c.machine;
   }
 }
 

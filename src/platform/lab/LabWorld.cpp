@@ -190,9 +190,13 @@ WinError LabWorld::StartService(Machine& machine, size_t service) const {
   return kErrorSuccess;
 }
 
+// A service whose manager refuses the caller runs all the same: the registry it serves
+// answers.
 bool LabWorld::RemoteRegistryStopped(const Machine& machine) const {
   const auto service = FindService(machine, kRemoteRegistry);
-  return service && State(machine, *service) != ServiceState::kRunning;
+  if (!service) return false;
+  const ServiceState state = State(machine, *service);
+  return state != ServiceState::kRunning && state != ServiceState::kDenied;
 }
 
 WinError LabWorld::AddConnection(Machine& machine, std::string_view remoteName, const std::optional<std::string>& user,

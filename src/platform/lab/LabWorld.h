@@ -88,7 +88,8 @@ class LabWorld {
   ServiceState State(const Machine& machine, size_t service) const;
   // A start request: 0, 1056 already running, 1058 fails to start.
   WinError StartService(Machine& machine, size_t service) const;
-  // A listed RemoteRegistry service that is not running keeps the registry closed.
+  // A listed RemoteRegistry service that is not running keeps the registry closed; one
+  // whose manager refuses the caller (denied) runs.
   bool RemoteRegistryStopped(const Machine& machine) const;
 
   // Network connections. `share` is empty for \\MACHINE itself.
