@@ -26,6 +26,14 @@ class NetConnections {
   // 0 when `uncPath` (\\MACHINE\SHARE) is a directory that can be reached; otherwise why not
   // (53 no such machine, 67 no such share, 5 access denied, ...).
   virtual WinError ShareExists(std::string_view uncPath, CallTimeout timeout = kDefaultCallTimeout) = 0;
+  // Where the backend logs on to machines with accounts of its own rather than as the
+  // user running the tool: true with the account ("DOMAIN\name" or "name"; empty for an
+  // anonymous session) that calls to `machine` log on with now. False where calls run as
+  // that user, as on Windows.
+  virtual bool LogonAccount(std::string_view /*machine*/, std::string& account) const {
+    account.clear();
+    return false;
+  }
 };
 
 }  // namespace platform

@@ -75,6 +75,23 @@ void SmbPeer::Stop() {
   [[maybe_unused]] const int ignored = std::system(command.c_str());
 }
 
+bool SmbPeer::Import(const std::string& regText) {
+  WriteFile(dir_ / "import.reg", regText);
+  const std::string command = "bash " + Quoted(Script()) + " import " + Quoted(dir_ / "server") + " " +
+                              Quoted(dir_ / "import.reg") + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+std::string SmbPeer::AccountSid(const std::string& user) const {
+  const fs::path out = dir_ / "sid.txt";
+  const std::string command = "bash " + Quoted(Script()) + " sid " + Quoted(dir_ / "server") + " " + Quoted(user) +
+                              " >" + Quoted(out) + " 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return "";
+  std::string sid = ReadFile(out);
+  while (!sid.empty() && (sid.back() == '\n' || sid.back() == '\r')) sid.pop_back();
+  return sid;
+}
+
 std::string SmbPeer::password() const { return ReadFile(dir_ / "server" / "password"); }
 
 }  // namespace testsupport

@@ -35,6 +35,10 @@ class SmbPeer {
   bool Start(std::string& problem);
   // Stops every process of the server, by PID.
   void Stop();
+  // Adds a .reg file's keys to the registry of the started server, which serves them at once.
+  bool Import(const std::string& regText);
+  // The SID of the server's account `user` ("NAME\\user"), in text form; empty when unknown.
+  std::string AccountSid(const std::string& user) const;
 
   const std::string& address() const { return address_; }
   const std::string& name() const { return name_; }

@@ -3,6 +3,8 @@
 #   smb-peer.sh start DIR ADDRESS NAME REGFILE [SDFILE [GLOBALSFILE]]
 #                                                         starts smbd and samba-dcerpcd
 #   smb-peer.sh stop DIR                                  stops every process it started, by PID
+#   smb-peer.sh import DIR REGFILE                        adds REGFILE to the registry of a server set up
+#   smb-peer.sh sid DIR USER                              prints the SID of the server's account USER
 # SDFILE holds lines "KEY<TAB>SDDL": security descriptors set on keys after the import;
 # GLOBALSFILE lines added to [global], overriding the ones here (e.g. the server's role).
 # The server has an administrator "qadmin" (member of BUILTIN\Administrators) and a plain
@@ -157,8 +159,23 @@ stop() {
   kill -KILL "${alive[@]}" 2>/dev/null || true
 }
 
+# The registry database is shared with the running server, which reads it as it goes.
+import_reg() {
+  local dir=$1 regfile=$2
+  peer_env "$dir"
+  net -s "$dir/smb.conf" registry import "$regfile" >/dev/null
+}
+
+sid() {
+  local dir=$1 user=$2
+  peer_env "$dir"
+  net -s "$dir/smb.conf" sam show "$user" | sed -n 's/.* with SID //p'
+}
+
 case ${1:-} in
   start) shift; start "$@" ;;
   stop) shift; stop "$@" ;;
-  *) echo "usage: smb-peer.sh start DIR ADDRESS NAME REGFILE [SDFILE [GLOBALSFILE]] | stop DIR" >&2; exit 2 ;;
+  import) shift; import_reg "$@" ;;
+  sid) shift; sid "$@" ;;
+  *) echo "usage: smb-peer.sh start DIR ADDRESS NAME REGFILE [SDFILE [GLOBALSFILE]] | stop DIR | import DIR REGFILE | sid DIR USER" >&2; exit 2 ;;
 esac

@@ -1,7 +1,10 @@
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "LabFixture.h"
 #include "base/LastError.h"
+#include "platform/NetConnections.h"
 #include "winsec/AdminOnMachine.h"
 
 namespace {
@@ -83,6 +86,63 @@ TEST_F(AdminOnMachineTest, NoAdministratorWithoutADomainController) {
   LoadFor("boss", "WORKGROUP");
   EXPECT_FALSE(winsec::IsAdminOnMachine(net(), "PC01"));
   EXPECT_EQ(base::LastErrorCode(), platform::kErrorNoSuchDomain);
+}
+
+// Connections that log on to every machine as `account`, as the smb backend's do.
+class LoggingOnAs : public platform::NetConnections {
+ public:
+  LoggingOnAs(std::shared_ptr<platform::NetConnections> inner, std::string account)
+      : inner_(std::move(inner)), account_(std::move(account)) {}
+  platform::WinError AddConnection(std::string_view remoteName, const std::optional<std::string>& user,
+                                   const std::optional<std::string>& password, uint32_t flags,
+                                   platform::CallTimeout timeout) override {
+    return inner_->AddConnection(remoteName, user, password, flags, timeout);
+  }
+  platform::WinError CancelConnection(std::string_view name, bool force) override {
+    return inner_->CancelConnection(name, force);
+  }
+  platform::WinError ShareExists(std::string_view uncPath, platform::CallTimeout timeout) override {
+    return inner_->ShareExists(uncPath, timeout);
+  }
+  bool LogonAccount(std::string_view, std::string& account) const override {
+    account = account_;
+    return true;
+  }
+
+ private:
+  std::shared_ptr<platform::NetConnections> inner_;
+  std::string account_;
+};
+
+// Where the connection logs on with an account of its own, that account's rights are
+// asked, on the machine itself: not the local computer's last user's (here there is none),
+// and without the domain controller the local computer would name.
+TEST_F(AdminOnMachineTest, TheAccountAConnectionLogsOnWithIsTheOneAsked) {
+  struct Case {
+    const char* account;
+    const char* machine;
+    bool admin;
+  };
+  const Case cases[] = {
+      {"CORP\\Administrator", "PC01", true},
+      {"CORP\\boss", "PC01", true},
+      {"boss", "\\\\PC01", true},
+      {"CORP\\tech", "PC01", true},     // through IT Staff
+      {"CORP\\clerk", "PC01", false},   // its groups go round in a circle
+      {"CORP\\nobody", "PC01", false},
+      {"CORP\\boss", "GHOST", false},
+      {"", "PC01", false},               // an anonymous session
+  };
+  LoadFor("", "WORKGROUP");
+  for (const Case& c : cases) {
+    platform::Network network = net();
+    network.connections = std::make_shared<LoggingOnAs>(network.connections, c.account);
+    base::StoreLastError(0, "");
+    EXPECT_EQ(winsec::IsAdminOnMachine(network, c.machine), c.admin) << c.account << " on " << c.machine;
+    if (std::string(c.account).empty()) {
+      EXPECT_EQ(base::LastErrorText(), winsec::kAnonymousLogon);
+    }
+  }
 }
 
 }  // namespace

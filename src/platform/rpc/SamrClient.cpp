@@ -27,6 +27,7 @@ constexpr uint32_t kStatusSomeNotMapped = 0x00000107;
 constexpr uint32_t kStatusInvalidHandle = 0xC0000008;
 constexpr uint32_t kStatusInvalidParameter = 0xC000000D;
 constexpr uint32_t kStatusAccessDenied = 0xC0000022;
+constexpr uint32_t kStatusNoSuchUser = 0xC0000064;
 constexpr uint32_t kStatusNoneMapped = 0xC0000073;
 constexpr uint32_t kStatusNoSuchDomain = 0xC00000DF;
 constexpr WinError kErrorGenFailure = 31;
@@ -38,6 +39,7 @@ WinError FromNtStatus(uint32_t status) {
     case kStatusInvalidHandle: return kErrorInvalidHandle;
     case kStatusInvalidParameter: return kErrorInvalidParameter;
     case kStatusAccessDenied: return kErrorAccessDenied;
+    case kStatusNoSuchUser:
     case kStatusNoneMapped: return kNerrUserNotFound;
     case kStatusNoSuchDomain: return kErrorNoSuchDomain;
     default: return kErrorGenFailure;

@@ -130,4 +130,12 @@ WinError SmbNetConnections::ShareExists(std::string_view uncPath, CallTimeout ti
   return ProbeShare(address, share, login, timeout, sessions_->StopToken());
 }
 
+bool SmbNetConnections::LogonAccount(std::string_view machine, std::string& account) const {
+  std::string address;
+  SmbLogin login;
+  sessions_->Reach(machine, address, login);
+  account = login.user.empty() || login.domain.empty() ? login.user : login.domain + "\\" + login.user;
+  return true;
+}
+
 }  // namespace platform::smb

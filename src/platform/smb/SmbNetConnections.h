@@ -22,6 +22,8 @@ class SmbNetConnections final : public NetConnections {
                          const std::optional<std::string>& password, uint32_t flags, CallTimeout timeout) override;
   WinError CancelConnection(std::string_view name, bool force) override;
   WinError ShareExists(std::string_view uncPath, CallTimeout timeout) override;
+  // The machine's connection's account, else the default one.
+  bool LogonAccount(std::string_view machine, std::string& account) const override;
 
  private:
   // Whether a connection to the machine is listed; the caller holds the lock.
