@@ -32,8 +32,9 @@ std::vector<Row> SomeRows(const std::vector<tables::Field>& fields, size_t count
   std::vector<Row> rows;
   for (size_t i = 0; i < count; ++i) {
     const std::string note = i % 97 == 5 ? std::string(kPiece + 11, 'n') : i % 3 ? "Ä€ß" : std::string(300, 'x');
+    const std::string name = "PC" + std::to_string(i);
     const std::vector<tables::ValueRef> values{static_cast<int32_t>(i + 1),
-                                               i % 5 != 4 ? tables::ValueRef("PC" + std::to_string(i)) : tables::ValueRef(),
+                                               i % 5 != 4 ? tables::ValueRef(name) : tables::ValueRef(),
                                                static_cast<int32_t>(i * 7919 - 100000),
                                                i % 2 == 0,
                                                base::DateTime{45000.25 + static_cast<double>(i)},
