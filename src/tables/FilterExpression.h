@@ -42,7 +42,7 @@ struct FilterItem;
 struct FilterGroup {
   FilterJoin join = FilterJoin::And;
   bool negated = false;
-  std::vector<FilterItem> items{};  // conditions and nested groups
+  std::vector<FilterItem> items;  // conditions and nested groups
 };
 
 struct FilterItem {
