@@ -14,6 +14,7 @@
 // Once the window is gone (Abandon, or the worker freed) nothing more reaches it: posted
 // messages arrive as nothing and the end event is skipped.
 #include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -69,14 +70,17 @@ class TBaseProcessThread {
   void PostActivity(std::string text);
 
  private:
-  void Run(std::stop_token stop);
+  struct Shared;
+  void Run();
 
   base::UiQueue& ui_;
   ProcessWindowMessages window_;
   std::chrono::milliseconds endPause_;
   std::function<void()> onTerminate_;
-  std::stop_token stop_;
-  std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+  std::stop_source stopSource_;
+  std::stop_token stop_ = stopSource_.get_token();
+  // Shared with what the thread posts, which may arrive after the worker is gone.
+  std::shared_ptr<Shared> shared_;
   std::atomic<bool> finished_{false};
   std::jthread thread_;  // last: joined before the rest goes
 };
