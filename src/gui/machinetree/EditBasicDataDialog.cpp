@@ -82,12 +82,12 @@ EditBasicDataDialog::EditBasicDataDialog(tables::DataTable& table, int32_t id, Q
       auto* date = new QDateEdit;
       date->setCalendarPopup(true);
       if (has) date->setDate(ToQDate(value.AsDate()));
-      connect(date, &QDateEdit::dateChanged, this, &EditBasicDataDialog::Edited);
+      connect(date, &QDateEdit::dateChanged, this, [this, binding = bindings_.size()] { Edited(binding); });
       editor = date;
     } else {
       auto* line = new QLineEdit(ToQString(tables::ValueText(tables::ValueRef(value), type)));
       if (type == tables::FieldType::String) line->setMaxLength(fields[e.field].size);
-      connect(line, &QLineEdit::textEdited, this, &EditBasicDataDialog::Edited);
+      connect(line, &QLineEdit::textEdited, this, [this, binding = bindings_.size()] { Edited(binding); });
       editor = line;
     }
     editor->setObjectName(ToQString(fields[e.field].name));
@@ -98,13 +98,17 @@ EditBasicDataDialog::EditBasicDataDialog(tables::DataTable& table, int32_t id, Q
   }
   apps_->setPlainText(ToQString(record_->Get(discovery::mfInstalledApps).AsText()));
   apps_->setReadOnly(record_->Get(discovery::mfInstalledApps).IsNull());
-  connect(apps_, &QPlainTextEdit::textChanged, this, &EditBasicDataDialog::Edited);
+  connect(apps_, &QPlainTextEdit::textChanged, this, [this] {
+    appsChanged_ = true;
+    Edited(bindings_.size());
+  });
   tabs_->setCurrentIndex(0);
 }
 
 QWidget* EditBasicDataDialog::Editor(const char* field) const { return findChild<QWidget*>(QString::fromUtf8(field)); }
 
-void EditBasicDataDialog::Edited() {
+void EditBasicDataDialog::Edited(size_t binding) {
+  if (binding < bindings_.size()) bindings_[binding].changed = true;
   editing_ = true;
   ok_->setEnabled(true);
 }
@@ -113,10 +117,15 @@ void EditBasicDataDialog::accept() {
   if (!record_ || !editing_) return;
   const auto& fields = table_.Fields();
   for (const Binding& b : bindings_) {
-    if (!b.editor->isEnabled()) continue;
+    if (!b.editor->isEnabled() || !b.changed) continue;
     if (auto* date = qobject_cast<QDateEdit*>(b.editor)) {
+      // The editor shows the day only: the stored time of day stays.
       const QDate d = date->date();
-      record_->Set(b.field, tables::Value(base::MakeDateTime({d.year(), d.month(), d.day()})));
+      base::CivilTime civil = base::ToCivil(record_->Get(b.field).AsDate());
+      civil.year = d.year();
+      civil.month = d.month();
+      civil.day = d.day();
+      record_->Set(b.field, tables::Value(base::MakeDateTime(civil)));
       continue;
     }
     const QString text = static_cast<QLineEdit*>(b.editor)->text();
@@ -129,7 +138,7 @@ void EditBasicDataDialog::accept() {
     }
     record_->Set(b.field, *value);
   }
-  if (!apps_->isReadOnly()) record_->Set(discovery::mfInstalledApps, tables::Value(ToStdString(apps_->toPlainText())));
+  if (!apps_->isReadOnly() && appsChanged_) record_->Set(discovery::mfInstalledApps, tables::Value(ToStdString(apps_->toPlainText())));
   table_.Post(*record_);
   QDialog::accept();
 }

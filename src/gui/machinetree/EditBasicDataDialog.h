@@ -30,13 +30,15 @@ class EditBasicDataDialog : public QDialog {
   struct Binding {
     size_t field;
     QWidget* editor;
+    bool changed = false;  // only what the user changed is written back
   };
-  void Edited();
+  void Edited(size_t binding);
 
   tables::DataTable& table_;
   std::optional<tables::Record> record_;
   std::vector<Binding> bindings_;
   QPlainTextEdit* apps_ = nullptr;
+  bool appsChanged_ = false;
   QTabWidget* tabs_ = nullptr;
   QPushButton* ok_ = nullptr;
   bool editing_ = false;

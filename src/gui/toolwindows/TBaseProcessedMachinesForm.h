@@ -34,7 +34,7 @@ class TVozDbGrid;
 inline constexpr char kStopProcessQuestion[] = "Stop process?";
 
 class TBaseProcessedMachinesForm : public QDialog {
-  Q_OBJECT
+  // Q_OBJECT comes with the implementation (the build moc-compiles every header).
 
  public:
   // The window shows `table` (which it owns) as `layout` says; `owner` is the window it is

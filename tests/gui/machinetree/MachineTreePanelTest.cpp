@@ -4,6 +4,7 @@
 // while the scan runs, and the machine list is kept across a restart.
 #include <QApplication>
 #include <QLabel>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -162,6 +163,36 @@ class MachineTreePanelTest : public QObject {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(table.RowById(id).Text(discovery::mfIPAddress), std::string_view("10.0.0.6"));
     QVERIFY(table.RowById(id).IsNull(discovery::mfProductID));
+  }
+
+  // A field the user left alone keeps its stored value exactly; a date the user changed
+  // keeps its stored time of day (the editor shows the day only).
+  void EditBasicDataWritesBackOnlyWhatTheUserChanged() {
+    tables::DataTable table(discovery::MachineDataLayout());
+    discovery::MachineFacts facts;
+    facts.BuildNumber = 9600;
+    facts.InstallDate = base::MakeDateTime({2014, 3, 18, 8, 54, 24});
+    facts.ScanDate = base::MakeDateTime({2026, 12, 1, 17, 5, 9});
+    const int32_t id = discovery::AddMachineRecord(
+        table, discovery::dc::kName | discovery::dc::kBuildNumber | discovery::dc::kInstallDate, {"Microsoft Windows Network", "CORP", "PC-WIN81"}, facts, {});
+    {
+      gui::EditBasicDataDialog dialog(table, id);
+      auto* build = qobject_cast<QLineEdit*>(dialog.Editor("BuildNumber"));
+      build->selectAll();
+      QTest::keyClicks(build, QStringLiteral("9601"));
+      dialog.accept();
+      QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(table.RowById(id).Get(discovery::mfBuildNumber).AsInt(), 9601);
+    QCOMPARE(table.RowById(id).Get(discovery::mfInstallDate).AsDate(), facts.InstallDate);
+    QCOMPARE(table.RowById(id).Get(discovery::mfScanDate).AsDate(), facts.ScanDate);
+    {
+      gui::EditBasicDataDialog dialog(table, id);
+      qobject_cast<QDateEdit*>(dialog.Editor("InstallDate"))->setDate(QDate(2015, 1, 2));
+      dialog.accept();
+    }
+    QCOMPARE(table.RowById(id).Get(discovery::mfInstallDate).AsDate(),
+             base::MakeDateTime({2015, 1, 2, 8, 54, 24}));
   }
 
   void TheListIsSavedAtCloseAndLoadedAtStart() {
