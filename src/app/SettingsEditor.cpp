@@ -72,6 +72,8 @@ bool SettingsEditor::Load() {
   // Reading applies the two tab rules independently: a stored count above 1 with live
   // results on shows both tabs.
   ApplyResultTabRule();
+  // The live results box is usable with one worker only, whatever it holds.
+  liveResultsEnabled_ = values_.MultiThreads == 1;
   scanWorkerLimit_ = values_.MultiThreads;
   if (!ok) {
     dialogs_.ShowCustomMessage(kUnableToReadSettings, kUnableToReadSettingsTitle, base::CustomIcon::Error,

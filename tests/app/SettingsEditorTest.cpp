@@ -41,11 +41,13 @@ TEST_F(SettingsEditorFixture, LoadAppliesTheTabRulesIndependently) {
     const char* live;
     ResultTabs tabs;
     bool warning;
+    bool liveBoxEnabled;  // as the thread count left it before the restart
   } cases[] = {
-      {"8", "0", {false, true}, true},
-      {"8", "1", {true, true}, true},  // no coupling on reading
-      {"5", "7", {true, true}, false},
-      {"1", "0", {false, false}, false},
+      {"8", "0", {false, true}, true, false},
+      {"8", "1", {true, true}, true, false},  // no coupling on reading
+      {"5", "7", {true, true}, false, false},
+      {"1", "0", {false, false}, false, true},
+      {"3", "0", {false, true}, false, false},
   };
   for (const auto& c : cases) {
     testsupport::MemoryUserRegistry r;
@@ -56,6 +58,7 @@ TEST_F(SettingsEditorFixture, LoadAppliesTheTabRulesIndependently) {
     EXPECT_EQ(w.Tabs(), c.tabs) << c.threads << "/" << c.live;
     EXPECT_EQ(w.ThreadWarning().empty(), !c.warning) << c.threads;
     EXPECT_EQ(w.ScanWorkerLimit(), std::stoi(c.threads));
+    EXPECT_EQ(w.LiveResultsEnabled(), c.liveBoxEnabled) << c.threads;
   }
 }
 

@@ -82,6 +82,9 @@ SettingsDialog::SettingsDialog(app::SettingsEditor& setting, QWidget* parent) : 
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   cancel->setObjectName(QStringLiteral("btnCancel"));
   connect(ok_, &QPushButton::clicked, this, [this] {
+    // A delay still being typed counts.
+    delayMin_->interpretText();
+    delayMax_->interpretText();
     setting_.Ok();
     done(Accepted);
   });
@@ -207,6 +210,10 @@ QWidget* SettingsDialog::MakeAdvancedTab() {
     box->setSingleStep(500);
     box->setSuffix(QStringLiteral(" ms"));
     box->setAccessibleName(accessible);
+    // The two bounds are reconciled when a box is left (or on "OK"), not at each keystroke:
+    // typing 2000 passes through 2, which would drag the shortest delay down with it.
+    box->setKeyboardTracking(false);
+    connect(box->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, [this] { ok_->setEnabled(true); });
     return box;
   };
   delayMin_ = makeDelay("seScanStartDelayMin", QStringLiteral("Shortest scan start delay"));

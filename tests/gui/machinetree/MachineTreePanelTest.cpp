@@ -144,6 +144,32 @@ class MachineTreePanelTest : public QObject {
     QTRY_COMPARE(enabled(), all);
   }
 
+  // The machines counter follows the table through a delete, and a screen reader hears the
+  // count with its name.
+  void TheMachinesCounterFollowsADelete() {
+    testsupport::TempDir folder;
+    Program program(folder.path());
+    gui::MachineTreePanel* panel = program.window->TreePanel();
+    panel->findChild<QAction*>(QStringLiteral("aiActionRefreshAll"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!program.tree->IsBusy(), kDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(program.MachinesText(), QStringLiteral("Machines: 13"), kDeadlineMs);
+    gui::MachineTreeModel* model = panel->Model();
+    const QModelIndex corp = model->index(0, 0, model->index(0, 0));
+    panel->View()->selectionModel()->select(model->index(0, 0, corp),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    program.window->RefreshCommandStates();
+    program.dialogs.QueueConfirm(true);
+    program.window->show();
+    program.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(program.window.get()));
+    panel->View()->setFocus();
+    QTest::keyClick(panel->View(), Qt::Key_Delete);
+    QTRY_COMPARE(program.tree->Table().RowCount(), size_t{12});
+    QTRY_COMPARE(program.MachinesText(), QStringLiteral("Machines: 12"));
+    auto* pane = program.window->findChild<QLabel*>(QStringLiteral("EnumStatusPane"));
+    QCOMPARE(pane->accessibleName(), QStringLiteral("Machines: 12"));
+  }
+
   void EditBasicDataEditsOnlyCollectedFacts() {
     tables::DataTable table(discovery::MachineDataLayout());
     discovery::MachineFacts facts;

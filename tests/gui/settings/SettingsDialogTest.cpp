@@ -233,6 +233,34 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(registry_->GetText(kSettingsKey, "ScanStartDelayMax"), std::string("0"));
   }
 
+  // Typing a longest delay passes through smaller numbers (2, 20, 200, 2000): the shortest
+  // stays as it was until the box is left or "OK" is pressed.
+  void startDelayBoundsAreCheckedWhenTheBoxIsLeft() {
+    QVERIFY(setting_->Load());
+    gui::SettingsDialog window(*setting_);
+    int shortestWhileTyping = -1;
+    bool okWhileTyping = false;
+    DialogDriver driver({[&](QDialog* dialog) {
+      auto* shortest = Child<QSpinBox>(dialog, "seScanStartDelayMin");
+      auto* longest = Child<QSpinBox>(dialog, "seScanStartDelayMax");
+      dialog->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(dialog));
+      shortest->setFocus();
+      Type(shortest, 500);
+      longest->setFocus();  // leaves the shortest
+      Type(longest, 2000);
+      shortestWhileTyping = shortest->value();
+      okWhileTyping = Child<QPushButton>(dialog, "btnOK")->isEnabled();
+      Child<QPushButton>(dialog, "btnOK")->click();
+    }});
+    window.ShowModal(app::SettingsTab::Advanced);
+    QVERIFY(driver.Finished());
+    QCOMPARE(shortestWhileTyping, 500);
+    QVERIFY(okWhileTyping);
+    QCOMPARE(registry_->GetText(kSettingsKey, "ScanStartDelayMin"), std::string("500"));
+    QCOMPARE(registry_->GetText(kSettingsKey, "ScanStartDelayMax"), std::string("2000"));
+  }
+
   // "Network": a lab chosen by its lab.json is stored as its folder; "Demo lab" empties it
   // again, which means the bundled demo lab.
   void labFolderChosenByItsDescription() {
