@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "app/TBaseProcessThread.h"
 #include "tables/DataTable.h"
@@ -18,6 +19,7 @@
 class QAction;
 class QBoxLayout;
 class QProgressBar;
+class QTimer;
 class QPushButton;
 
 namespace base {
@@ -34,7 +36,7 @@ class TVozDbGrid;
 inline constexpr char kStopProcessQuestion[] = "Stop process?";
 
 class TBaseProcessedMachinesForm : public QDialog {
-  // Q_OBJECT comes with the implementation (the build moc-compiles every header).
+  Q_OBJECT
 
  public:
   // The window shows `table` (which it owns) as `layout` says; `owner` is the window it is
@@ -75,16 +77,28 @@ class TBaseProcessedMachinesForm : public QDialog {
   // Takes the worker (made with Messages()) and starts it; the record pane shows its button.
   void StartWorker(std::unique_ptr<app::TBaseProcessThread> worker);
   app::TBaseProcessThread* Worker() const { return worker_.get(); }
+  // Stops whatever worker still runs without hearing from it again, and waits for its thread.
+  // The frame's destructor does it; a derived window whose worker uses the derived window's
+  // own members does it first in its own destructor.
+  void AbandonWorker();
 
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;  // Escape and "Close" go through the close question too
 
  private:
+  void BuildMenu(QBoxLayout* layout);
+  void BuildStatusBar(QBoxLayout* layout);
   void MsgProgress(int percent);
   void MsgMachineActivity(const std::string& text);
   void MsgWorkerDone();
   void MsgAfterShow();
+  // Waits for `worker` to end while the tasks it posts to this thread still run.
+  void WaitForWorker(const std::shared_ptr<app::TBaseProcessThread>& worker);
+  // Frees the ended workers whose threads have finished.
+  void FreeEnded();
+  // The hourglass and the file items follow the worker and the save at work.
+  void ShowBusy();
   void SaveAs();
   void Print();
   void PrintPreview();
@@ -92,6 +106,7 @@ class TBaseProcessedMachinesForm : public QDialog {
   std::unique_ptr<tables::DataTable> table_;
   base::Dialogs& dialogs_;
   QtUiQueue* ui_;
+  QWidget* header_ = nullptr;
   TVozDbGrid* grid_ = nullptr;
   QBoxLayout* body_ = nullptr;
   QBoxLayout* buttons_ = nullptr;
@@ -102,6 +117,13 @@ class TBaseProcessedMachinesForm : public QDialog {
   QAction* saveAs_ = nullptr;
   QAction* print_ = nullptr;
   QAction* preview_ = nullptr;
+  bool busy_ = false;
+  bool afterShowPending_ = false;
+  // Workers whose end has arrived, freed once their threads have run their end events.
+  std::vector<std::shared_ptr<app::TBaseProcessThread>> ended_;
+  QTimer* freeEnded_ = nullptr;
+  // A confirmed close waits for the worker: further closes are ignored meanwhile.
+  bool waiting_ = false;
   std::shared_ptr<app::TBaseProcessThread> worker_;  // shared: a wait keeps it while MsgWorkerDone frees it
 };
 

@@ -33,6 +33,11 @@ void TBaseThreadCancelStatusPane::SetCaption(const QString& caption) {
   update();
 }
 
+void TBaseThreadCancelStatusPane::SetAlignment(Qt::Alignment alignment) {
+  (showButton_ ? savedAlignment_ : alignment_) = alignment;
+  update();
+}
+
 QString TBaseThreadCancelStatusPane::ShownCaption() const {
   return showButton_ ? QString::fromUtf8(kCancelCaption) : caption_;
 }

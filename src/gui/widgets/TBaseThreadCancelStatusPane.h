@@ -18,6 +18,9 @@ class TBaseThreadCancelStatusPane : public QFrame {
   explicit TBaseThreadCancelStatusPane(QWidget* parent = nullptr);
 
   void SetCaption(const QString& caption);
+  // Where the caption sits while no button shows (left and centred by default).
+  void SetAlignment(Qt::Alignment alignment);
+  Qt::Alignment Alignment() const { return alignment_; }  // as drawn now
   // The caption on screen ("Cancel" while the button shows).
   QString ShownCaption() const;
   void SetShowButton(bool show);
