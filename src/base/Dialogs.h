@@ -60,6 +60,13 @@ struct FileDialogOptions {
   bool mustExist = false;         // open dialog: only an existing file may be chosen
   bool confirmOverwrite = false;  // save dialog: ask before replacing an existing file
   bool confirmCreate = false;     // save dialog: ask before creating a new file
+  int filterIndex = 1;            // the file type shown first: 1 for the filter's first
+};
+
+// What a file dialog that offers several types was closed with.
+struct ChosenFile {
+  std::filesystem::path path;
+  int filterIndex = 1;  // the file type chosen: 1 for the filter's first
 };
 
 class Dialogs {
@@ -88,6 +95,8 @@ class Dialogs {
   // File dialogs: the chosen path, or nullopt when the user cancelled.
   virtual std::optional<std::filesystem::path> OpenFile(const FileDialogOptions& options) = 0;
   virtual std::optional<std::filesystem::path> SaveFile(const FileDialogOptions& options) = 0;
+  // A save dialog whose caller goes by the file type chosen, too.
+  virtual std::optional<ChosenFile> SaveFileOfType(const FileDialogOptions& options) = 0;
 
  protected:
   virtual CustomDialogResult PresentCustom(const CustomDialogRequest& request) = 0;

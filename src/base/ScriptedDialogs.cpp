@@ -14,9 +14,9 @@ void ScriptedDialogs::QueueCustom(CustomButton button, bool doNotShowAgain) {
   customs_.push_back({button, doNotShowAgain});
 }
 
-void ScriptedDialogs::QueueFile(std::optional<std::filesystem::path> path) {
+void ScriptedDialogs::QueueFile(std::optional<std::filesystem::path> path, int filterIndex) {
   std::lock_guard lock(mutex_);
-  files_.push_back(std::move(path));
+  files_.push_back({std::move(path), filterIndex});
 }
 
 size_t ScriptedDialogs::PendingAnswers() const {
@@ -112,22 +112,36 @@ CustomDialogResult ScriptedDialogs::PresentCustom(const CustomDialogRequest& req
   return result;
 }
 
-std::optional<std::filesystem::path> ScriptedDialogs::File(DialogKind kind, const FileDialogOptions& options) {
+std::optional<ChosenFile> ScriptedDialogs::File(DialogKind kind, const FileDialogOptions& options) {
   ShownDialog shown = MakeShown(kind, {}, {});
   shown.file = options;
   Record(std::move(shown));
   std::lock_guard lock(mutex_);
   if (files_.empty()) return std::nullopt;
-  std::optional<std::filesystem::path> path = std::move(files_.front());
+  FileAnswer answer = std::move(files_.front());
   files_.pop_front();
-  return path;
+  if (!answer.path) return std::nullopt;
+  return ChosenFile{std::move(*answer.path), answer.filterIndex != 0 ? answer.filterIndex : options.filterIndex};
 }
 
+namespace {
+
+std::optional<std::filesystem::path> PathOf(std::optional<ChosenFile> chosen) {
+  if (!chosen) return std::nullopt;
+  return std::move(chosen->path);
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> ScriptedDialogs::OpenFile(const FileDialogOptions& options) {
-  return File(DialogKind::OpenFile, options);
+  return PathOf(File(DialogKind::OpenFile, options));
 }
 
 std::optional<std::filesystem::path> ScriptedDialogs::SaveFile(const FileDialogOptions& options) {
+  return PathOf(File(DialogKind::SaveFile, options));
+}
+
+std::optional<ChosenFile> ScriptedDialogs::SaveFileOfType(const FileDialogOptions& options) {
   return File(DialogKind::SaveFile, options);
 }
 

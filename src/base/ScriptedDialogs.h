@@ -43,7 +43,8 @@ class ScriptedDialogs final : public Dialogs {
 
   void QueueConfirm(bool yes);
   void QueueCustom(CustomButton button, bool doNotShowAgain = false);
-  void QueueFile(std::optional<std::filesystem::path> path);
+  // `filterIndex`: the file type chosen with it; 0 leaves the one the dialog starts on.
+  void QueueFile(std::optional<std::filesystem::path> path, int filterIndex = 0);
   // Answers queued but not asked for yet.
   size_t PendingAnswers() const;
 
@@ -58,6 +59,7 @@ class ScriptedDialogs final : public Dialogs {
   void ShowError(std::string_view message, std::string_view title) override;
   std::optional<std::filesystem::path> OpenFile(const FileDialogOptions& options) override;
   std::optional<std::filesystem::path> SaveFile(const FileDialogOptions& options) override;
+  std::optional<ChosenFile> SaveFileOfType(const FileDialogOptions& options) override;
 
  protected:
   CustomDialogResult PresentCustom(const CustomDialogRequest& request) override;
@@ -65,12 +67,16 @@ class ScriptedDialogs final : public Dialogs {
  private:
   void Record(ShownDialog shown);
   bool Confirm(DialogKind kind, std::string_view message, std::string_view title);
-  std::optional<std::filesystem::path> File(DialogKind kind, const FileDialogOptions& options);
+  std::optional<ChosenFile> File(DialogKind kind, const FileDialogOptions& options);
 
   mutable std::mutex mutex_;
   std::deque<bool> confirms_;
   std::deque<CustomDialogResult> customs_;
-  std::deque<std::optional<std::filesystem::path>> files_;
+  struct FileAnswer {
+    std::optional<std::filesystem::path> path;
+    int filterIndex = 0;
+  };
+  std::deque<FileAnswer> files_;
   std::vector<ShownDialog> shown_;
   std::function<void(const ShownDialog&)> onShown_;
 };

@@ -65,14 +65,22 @@ base::CustomDialogResult QtDialogs::PresentCustom(const base::CustomDialogReques
 }
 
 std::optional<std::filesystem::path> QtDialogs::OpenFile(const base::FileDialogOptions& options) {
-  return File(false, options);
+  std::optional<base::ChosenFile> chosen = File(false, options);
+  if (!chosen) return std::nullopt;
+  return std::move(chosen->path);
 }
 
 std::optional<std::filesystem::path> QtDialogs::SaveFile(const base::FileDialogOptions& options) {
+  std::optional<base::ChosenFile> chosen = File(true, options);
+  if (!chosen) return std::nullopt;
+  return std::move(chosen->path);
+}
+
+std::optional<base::ChosenFile> QtDialogs::SaveFileOfType(const base::FileDialogOptions& options) {
   return File(true, options);
 }
 
-std::optional<std::filesystem::path> QtDialogs::File(bool save, const base::FileDialogOptions& options) {
+std::optional<base::ChosenFile> QtDialogs::File(bool save, const base::FileDialogOptions& options) {
   // Qt's own dialog, the same on every desktop (and one a test can drive).
   QFileDialog dialog(Owner());
   dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
@@ -82,6 +90,8 @@ std::optional<std::filesystem::path> QtDialogs::File(bool save, const base::File
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.confirmOverwrite);
   const QStringList filters = NameFilters(options.filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (options.filterIndex >= 1 && options.filterIndex <= filters.size())
+    dialog.selectNameFilter(filters[options.filterIndex - 1]);
   dialog.setDefaultSuffix(ToQString(options.defaultExt));
   if (!options.initialDir.empty()) dialog.setDirectory(PathText(options.initialDir));
   if (!options.fileName.empty()) dialog.selectFile(PathText(options.fileName));
@@ -92,7 +102,8 @@ std::optional<std::filesystem::path> QtDialogs::File(bool save, const base::File
       const std::string question = ToStdString(chosen) + "\rThis file does not exist.\rDo you want to create it?";
       if (!ConfirmYesNo(question, ToStdString(dialog.windowTitle()))) continue;
     }
-    return ToPath(chosen);
+    const qsizetype type = filters.indexOf(dialog.selectedNameFilter());
+    return base::ChosenFile{ToPath(chosen), type >= 0 ? static_cast<int>(type) + 1 : options.filterIndex};
   }
   return std::nullopt;
 }

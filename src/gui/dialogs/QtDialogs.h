@@ -24,12 +24,13 @@ class QtDialogs final : public base::Dialogs {
   void ShowError(std::string_view message, std::string_view title) override;
   std::optional<std::filesystem::path> OpenFile(const base::FileDialogOptions& options) override;
   std::optional<std::filesystem::path> SaveFile(const base::FileDialogOptions& options) override;
+  std::optional<base::ChosenFile> SaveFileOfType(const base::FileDialogOptions& options) override;
 
  protected:
   base::CustomDialogResult PresentCustom(const base::CustomDialogRequest& request) override;
 
  private:
-  std::optional<std::filesystem::path> File(bool save, const base::FileDialogOptions& options);
+  std::optional<base::ChosenFile> File(bool save, const base::FileDialogOptions& options);
 
   // The two custom dialog windows, made once and reused.
   std::unique_ptr<CustomDialogMsg> ok_;

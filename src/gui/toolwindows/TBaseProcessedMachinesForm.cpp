@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/ResultWindowSave.h"
 #include "base/Dialogs.h"
 #include "base/Format.h"
 #include "discovery/FetchedMachines.h"
@@ -95,6 +96,17 @@ TBaseProcessedMachinesForm::TBaseProcessedMachinesForm(std::unique_ptr<tables::D
   freeEnded_ = new QTimer(this);
   freeEnded_->setInterval(kServeSliceMs);
   connect(freeEnded_, &QTimer::timeout, this, &TBaseProcessedMachinesForm::FreeEnded);
+
+  save_ = std::make_unique<app::ResultWindowSave>(*ui_, dialogs_);
+  save_->SetEvents({[this] { ShowBusy(); },
+                    [this] {
+                      ShowBusy();
+                      // After the error box, if one shows.
+                      if (closeWhenSaved_)
+                        QMetaObject::invokeMethod(this, &TBaseProcessedMachinesForm::reject, Qt::QueuedConnection);
+                      closeWhenSaved_ = false;
+                    }});
+  connect(saveAs_, &QAction::triggered, this, &TBaseProcessedMachinesForm::SaveAs);
 }
 
 TBaseProcessedMachinesForm::~TBaseProcessedMachinesForm() {
@@ -198,7 +210,7 @@ void TBaseProcessedMachinesForm::SetBusy(bool busy) {
 }
 
 void TBaseProcessedMachinesForm::ShowBusy() {
-  const bool busy = busy_;
+  const bool busy = busy_ || save_->Busy();
   if (busy)
     setCursor(Qt::WaitCursor);
   else
@@ -235,6 +247,11 @@ void TBaseProcessedMachinesForm::closeEvent(QCloseEvent* event) {
 
 void TBaseProcessedMachinesForm::reject() {
   if (waiting_ || AskStopProcess()) return;
+  // The file being written is finished first; the window closes at its end.
+  if (save_->Busy()) {
+    closeWhenSaved_ = true;
+    return;
+  }
   QDialog::reject();
 }
 
@@ -267,6 +284,8 @@ void TBaseProcessedMachinesForm::MsgAfterShow() {
   afterShowPending_ = false;
   if (isVisible()) StartProcess();
 }
+
+void TBaseProcessedMachinesForm::SaveAs() { save_->SaveAs(*table_, grid_->Layout()); }
 
 void TBaseProcessedMachinesForm::WaitForWorker(const std::shared_ptr<app::TBaseProcessThread>& worker) {
   // The thread's last posts (its end, its end event) run meanwhile, delivered here whatever

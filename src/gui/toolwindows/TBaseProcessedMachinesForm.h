@@ -22,6 +22,10 @@ class QProgressBar;
 class QTimer;
 class QPushButton;
 
+namespace app {
+class ResultWindowSave;
+}
+
 namespace base {
 class Dialogs;
 }
@@ -117,7 +121,9 @@ class TBaseProcessedMachinesForm : public QDialog {
   QAction* saveAs_ = nullptr;
   QAction* print_ = nullptr;
   QAction* preview_ = nullptr;
+  std::unique_ptr<app::ResultWindowSave> save_;
   bool busy_ = false;
+  bool closeWhenSaved_ = false;  // a close asked for while the file was written
   bool afterShowPending_ = false;
   // Workers whose end has arrived, freed once their threads have run their end events.
   std::vector<std::shared_ptr<app::TBaseProcessThread>> ended_;

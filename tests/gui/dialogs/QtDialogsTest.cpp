@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "base/AppTexts.h"
 #include "base/DialogAnswers.h"
 #include "gui/dialogs/QtDialogs.h"
+#include "gui/widgets/QtText.h"
 #include "support/MemoryUserRegistry.h"
 
 using guitest::Child;
@@ -306,6 +308,29 @@ class QtDialogsTest : public QObject {
     QVERIFY(question.startsWith(file + "\nThis file does not exist."));
     QVERIFY(chosen.has_value());
     QCOMPARE(QString::fromStdString(chosen->string()), file);
+  }
+
+  // A save dialog of several types opens on the type it is given and says which one the
+  // user chose.
+  void saveDialogSaysTheTypeChosen() {
+    QTemporaryDir dir;
+    QString openedOn;
+    DialogDriver driver({[&](QDialog* dialog) {
+      auto* files = qobject_cast<QFileDialog*>(dialog);
+      openedOn = files->selectedNameFilter();
+      files->selectNameFilter(QStringLiteral("XML Document (*.xml)"));
+      files->selectFile(dir.filePath("x.txt"));
+      dialog->accept();
+    }});
+    base::FileDialogOptions options{"Text Document|*.txt|HTML Document|*.html|XML Document|*.xml", "txt"};
+    options.initialDir = dir.path().toStdString();
+    options.filterIndex = 2;
+    const auto chosen = dialogs_->SaveFileOfType(options);
+    QVERIFY(driver.Finished());
+    QCOMPARE(openedOn, QStringLiteral("HTML Document (*.html)"));
+    QVERIFY(chosen.has_value());
+    QCOMPARE(chosen->filterIndex, 3);
+    QCOMPARE(QFileInfo(gui::PathText(chosen->path)).fileName(), QStringLiteral("x.txt"));
   }
 
   // A dialog that keeps the last chosen name opens with it, in its folder.

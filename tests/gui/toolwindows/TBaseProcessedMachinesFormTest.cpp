@@ -27,6 +27,7 @@
 #include "DialogDriver.h"
 #include "app/TBaseProcessThread.h"
 #include "gui/dialogs/QtDialogs.h"
+#include "gui/grids/GridHeader.h"
 #include "gui/grids/TVozDbGrid.h"
 #include "gui/toolwindows/TBaseProcessedMachinesForm.h"
 #include "gui/widgets/CustomDrawStatusPane.h"
@@ -365,6 +366,50 @@ class TBaseProcessedMachinesFormTest : public QObject {
     window.CloseButton()->click();
     QCOMPARE(none.Unexpected(), 0);
     QVERIFY(!window.isVisible());
+  }
+
+  // "Save &As..." through the save dialog: the type chosen there gives the name its
+  // extension, and the rows go in the order the grid shows them. A close while the file is
+  // written waits for it.
+  void savesTheGridInTheTypeChosenAndClosesOnceWritten() {
+    gate_.Open();
+    TestWindow window(dialogs_, gate_);
+    window.show();
+    QVERIFY(QTest::qWaitFor([&] { return window.endEvents == 1; }));
+    gui::TVozDbGrid* grid = window.Grid();
+    grid->Model()->Sync();
+    const QPoint machineHeader(grid->Header()->sectionViewportPosition(0) + 4, grid->Header()->SectionsBand().center().y());
+    QTest::mouseClick(grid->Header()->viewport(), Qt::LeftButton, {}, machineHeader);
+    QTest::mouseClick(grid->Header()->viewport(), Qt::LeftButton, {}, machineHeader);  // descending now
+
+    QTemporaryDir dir;
+    QString filter;
+    DialogDriver driver({[&](QDialog* dialog) {
+      auto* files = qobject_cast<QFileDialog*>(dialog);
+      filter = files->nameFilters().join(QLatin1Char('|'));
+      files->selectNameFilter(QStringLiteral("XML Document (*.xml)"));
+      files->selectFile(dir.filePath("x.txt"));
+      dialog->accept();
+    }});
+    Item(&window, "mniSaveAs")->trigger();
+    QVERIFY(driver.Finished());
+    QCOMPARE(filter, QStringLiteral("Text Document (*.txt)|HTML Document (*.html)|XML Document (*.xml)|"
+                                    "Microsoft Excel Worksheet (*.xls)"));
+    QVERIFY(!Item(&window, "mniSaveAs")->isEnabled());  // while the file is written
+    window.CloseButton()->click();
+    QVERIFY(window.isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return !window.isVisible(); }));
+
+    QVERIFY(!QFile::exists(dir.filePath("x.txt")));
+    QFile written(dir.filePath("x.xml"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QStringList machines;
+    QXmlStreamReader xml(&written);
+    while (!xml.atEnd())
+      if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("Machine"))
+        machines << xml.readElementText();
+    QVERIFY(!xml.hasError());
+    QCOMPARE(machines, (QStringList{"PC2", "PC1"}));
   }
 
   // A window destroyed while its worker runs and its posts are still queued: the worker is
