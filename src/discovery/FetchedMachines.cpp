@@ -18,4 +18,34 @@ std::vector<tables::Row> FetchedMachines(const tables::DataTable& machineData, b
   return rows;
 }
 
+
+tables::TableLayout FetchedMachinesLayout() {
+  using tables::FieldType;
+  return {"qryFetchedMachines",
+          {{"ProviderName", FieldType::String, 60, "Provider"},
+           {"DomainName", FieldType::String, 60, "Domain"},
+           {"MachineName", FieldType::String, 60, "Machine"},
+           {"Description", FieldType::String, 80, "Description"}}};
+}
+
+tables::GridLayout FetchedMachinesGridLayout() {
+  return {.columns = {{.field = 0, .caption = "Provider", .width = 140},
+                      {.field = 1, .caption = "Domain", .width = 100},
+                      {.field = 2, .caption = "Machine", .width = 120},
+                      {.field = 3, .caption = "Description", .width = 180}}};
+}
+
+size_t FillFetchedMachines(tables::DataTable& list, const tables::DataTable& machineData, base::DateTime since) {
+  const std::vector<tables::Row> rows = FetchedMachines(machineData, since);
+  list.BeginUpdate();
+  list.Empty();
+  for (const tables::Row& row : rows)
+    list.Append({{"ProviderName", row.Ref(mfProviderName)},
+                 {"DomainName", row.Ref(mfDomainName)},
+                 {"MachineName", row.Ref(mfMachineName)},
+                 {"Description", row.Ref(mfDescription)}});
+  list.EndUpdate();
+  return rows.size();
+}
+
 }  // namespace discovery

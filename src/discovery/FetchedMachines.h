@@ -5,6 +5,7 @@
 
 #include "base/DateTime.h"
 #include "tables/DataTable.h"
+#include "tables/GridLayout.h"
 
 namespace discovery {
 
@@ -16,5 +17,12 @@ inline constexpr char kRecordsCount[] = "%d Records";
 // Records whose LastUpdateDateTime is at or after `since`, by ProviderName, DomainName,
 // MachineName.
 std::vector<tables::Row> FetchedMachines(const tables::DataTable& machineData, base::DateTime since);
+
+// The list's own table: ProviderName, DomainName, MachineName, Description.
+tables::TableLayout FetchedMachinesLayout();
+// Its grid: provider, domain, machine, description.
+tables::GridLayout FetchedMachinesGridLayout();
+// Replaces the list's rows with the query's over `machineData`; returns how many there are.
+size_t FillFetchedMachines(tables::DataTable& list, const tables::DataTable& machineData, base::DateTime since);
 
 }  // namespace discovery
