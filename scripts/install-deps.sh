@@ -12,6 +12,7 @@ packages=(
   xvfb xauth iproute2
   samba-dev libsmbclient-dev samba libnss-wrapper
   libxlsxwriter-dev python3-openpyxl
+  poppler-utils
 )
 
 missing=()

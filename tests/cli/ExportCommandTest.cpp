@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/GridLayouts.h"
+#include "app/export/ExportFormat.h"
 #include "app/export/ExportWriter.h"
 #include "app/export/GridExport.h"
 #include "cli/InProcessCli.h"
@@ -71,6 +73,17 @@ struct BadCase {
 };
 
 // Every refusal exits 2 with one line saying which, and leaves an existing output as it was.
+// The help offers every format the command writes, and not the desktop program's PDF.
+TEST(ExportCommand, HelpNamesTheFormatsItWrites) {
+  const auto help = RunCliInProcess({"help", "export"});
+  ASSERT_EQ(help.exitCode, 0) << help.err;
+  for (const app::ExportFormatInfo& info : app::ExportFormats())
+    EXPECT_NE(help.out.find(std::string(info.name)), std::string::npos) << info.name;
+  std::string lower = help.out;
+  std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  EXPECT_EQ(lower.find("pdf"), std::string::npos) << help.out;
+}
+
 TEST(ExportCommand, BadArgumentsAndInputsExitTwoWithOneLineAndKeepTheOutput) {
   TempDir dir;
   WriteResults(dir / "r.sif");
@@ -87,7 +100,11 @@ TEST(ExportCommand, BadArgumentsAndInputsExitTwoWithOneLineAndKeepTheOutput) {
       {"no input", {"export", "--format", "csv", "-o", "{out}"}, "export needs one input file"},
       {"two inputs", {"export", "{dir}/r.sif", "{dir}/m.dat", "--format", "csv", "-o", "{out}"}, "one input file"},
       {"no format", {"export", "{dir}/r.sif", "-o", "{out}"}, "export needs --format html|xls|xml|csv|txt|xlsx|json"},
-      {"unknown format", {"export", "{dir}/r.sif", "--format", "pdf", "-o", "{out}"}, "not 'pdf'"},
+      {"unknown format", {"export", "{dir}/r.sif", "--format", "docx", "-o", "{out}"}, "not 'docx'"},
+      // The desktop program's PDF is no format of the command line's, nor named in its list.
+      {"pdf", {"export", "{dir}/r.sif", "--format", "pdf", "-o", "{out}"},
+       "--format must be one of html|xls|xml|csv|txt|xlsx|json, not 'pdf'"},
+      {"PDF", {"export", "{dir}/r.sif", "--format", "PDF", "-o", "{out}"}, "json, not 'PDF'"},
       {"no output", {"export", "{dir}/r.sif", "--format", "csv"}, "export needs -o OUT"},
       {"group-by with a flat format",
        {"export", "{dir}/r.sif", "--format", "csv", "--group-by", "Status", "-o", "{out}"},

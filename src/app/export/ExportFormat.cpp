@@ -16,11 +16,17 @@ constexpr std::array kFormats{
     ExportFormatInfo{ExportFormat::Text, "txt", "txt", "Text Document (tab-separated)", false},
     ExportFormatInfo{ExportFormat::Xlsx, "xlsx", "xlsx", "Microsoft Excel Workbook", false},
     ExportFormatInfo{ExportFormat::Json, "json", "json", "JSON Document", false},
+    ExportFormatInfo{ExportFormat::Pdf, "pdf", "pdf", "PDF Document (as printed)", true, true},
 };
+// The desktop program's own formats come last.
+constexpr size_t kFileFormats = 7;
+static_assert(!kFormats[kFileFormats - 1].desktopOnly && kFormats[kFileFormats].desktopOnly);
 
 }  // namespace
 
-std::span<const ExportFormatInfo> ExportFormats() { return kFormats; }
+std::span<const ExportFormatInfo> ExportFormats() { return std::span(kFormats).first(kFileFormats); }
+
+std::span<const ExportFormatInfo> AdvancedExportFormats() { return kFormats; }
 
 const ExportFormatInfo& InfoOf(ExportFormat format) {
   for (const ExportFormatInfo& info : kFormats)
@@ -29,7 +35,7 @@ const ExportFormatInfo& InfoOf(ExportFormat format) {
 }
 
 std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
-  for (const ExportFormatInfo& info : kFormats)
+  for (const ExportFormatInfo& info : ExportFormats())
     if (base::EqualsIgnoreCase(info.name, name)) return info.format;
   return std::nullopt;
 }

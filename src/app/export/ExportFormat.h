@@ -15,6 +15,7 @@ enum class ExportFormat {
   Text,  // tab-separated text
   Xlsx,  // an Office Open XML workbook
   Json,  // an array of objects
+  Pdf,   // the rows as printed; written by the desktop program, which lays out pages
 };
 
 struct ExportFormatInfo {
@@ -24,10 +25,16 @@ struct ExportFormatInfo {
   std::string_view description;  // as the advanced export dialog lists it
   // Carries the grid's groups as group rows (the quick exports' forms).
   bool grouped = false;
+  // Written by the desktop program only (MakeExportWriter refuses it).
+  bool desktopOnly = false;
 };
 
+// The formats MakeExportWriter writes, which the command line offers.
 std::span<const ExportFormatInfo> ExportFormats();
+// Those and the desktop program's own: what the advanced export dialog offers.
+std::span<const ExportFormatInfo> AdvancedExportFormats();
 const ExportFormatInfo& InfoOf(ExportFormat format);
+// One of ExportFormats() by its name, in any letter case.
 std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
 
 }  // namespace app

@@ -26,6 +26,8 @@ std::unique_ptr<ExportWriter> MakeExportWriter(ExportFormat format, const std::f
       return std::make_unique<XlsxExportWriter>(target, settings);
     case ExportFormat::Json:
       return std::make_unique<JsonExportWriter>(target, settings);
+    case ExportFormat::Pdf:
+      throw ExportError(target.string() + ": " + kPdfByDesktop);
   }
   throw std::invalid_argument("unknown export format");
 }

@@ -62,6 +62,10 @@ class ExportWriter {
   virtual void Finish() = 0;
 };
 
+// Why MakeExportWriter writes no PDF: its pages are laid out by the desktop program.
+inline constexpr char kPdfByDesktop[] = "PDF documents are written by the desktop program, which lays out their pages";
+
+// Throws ExportError for a format only the desktop program writes (ExportFormatInfo::desktopOnly).
 std::unique_ptr<ExportWriter> MakeExportWriter(ExportFormat format, const std::filesystem::path& target,
                                                const ExportSettings& settings = {});
 

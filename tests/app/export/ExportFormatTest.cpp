@@ -4,6 +4,8 @@
 
 #include "app/export/ExportFormat.h"
 #include "app/export/ExportText.h"
+#include "app/export/ExportWriter.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -39,6 +41,37 @@ TEST(ExportFormats, EachFormatHasItsNameExtensionAndGrouping) {
   }
   EXPECT_EQ(app::ExportFormatNamed("text"), std::nullopt);
   EXPECT_EQ(app::ExportFormatNamed(""), std::nullopt);
+}
+
+// PDF is laid out by the desktop program: the advanced export dialog offers it after the
+// others, grouped as printed; the core neither names it for the command line nor writes it.
+TEST(ExportFormats, PdfIsTheDesktopProgramsOwn) {
+  const app::ExportFormatInfo& pdf = app::InfoOf(ExportFormat::Pdf);
+  EXPECT_EQ(pdf.format, ExportFormat::Pdf);
+  EXPECT_EQ(pdf.name, "pdf");
+  EXPECT_EQ(pdf.extension, "pdf");
+  EXPECT_TRUE(pdf.grouped);
+  EXPECT_TRUE(pdf.desktopOnly);
+  const auto offered = app::AdvancedExportFormats();
+  ASSERT_EQ(offered.size(), app::ExportFormats().size() + 1);
+  EXPECT_EQ(offered.back().format, ExportFormat::Pdf);
+  for (size_t i = 0; i < app::ExportFormats().size(); ++i) {
+    EXPECT_EQ(offered[i].format, app::ExportFormats()[i].format);
+    EXPECT_FALSE(offered[i].desktopOnly);
+    EXPECT_NE(offered[i].description, pdf.description);
+  }
+  EXPECT_EQ(app::ExportFormatNamed("pdf"), std::nullopt);
+  EXPECT_EQ(app::ExportFormatNamed("PDF"), std::nullopt);
+
+  testsupport::TempDir dir;
+  const std::filesystem::path file = dir / "x.pdf";
+  try {
+    app::MakeExportWriter(ExportFormat::Pdf, file);
+    ADD_FAILURE() << "MakeExportWriter wrote PDF";
+  } catch (const app::ExportError& e) {
+    EXPECT_EQ(std::string(e.what()), file.string() + ": " + app::kPdfByDesktop);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(ExportFormats, CaptionsBecomeNamesEveryXmlParserTakes) {

@@ -114,6 +114,7 @@ json ExpectedCell(ExportFormat format, const Value& value, FieldType type) {
       return value.IsNull() ? json() : json(SeenText(format, text));
     case ExportFormat::Xls:
     case ExportFormat::Xlsx:
+    case ExportFormat::Pdf:  // not among the formats these tests write
       break;
   }
   switch (value.Kind()) {
@@ -230,6 +231,7 @@ TEST_F(ExportWriters, EveryFormatReadsBackWithTheCaptionsValuesAndGroups) {
         EXPECT_TRUE(testsupport::ReadFile(file).ends_with("'=SUM(A1:A9)\r\n"));  // CR LF
         break;
       case ExportFormat::Json:
+      case ExportFormat::Pdf:
         break;
     }
   }

@@ -1,0 +1,16 @@
+#include "gui/printing/PdfExportWriter.h"
+
+#include "gui/printing/PagePainter.h"
+#include "gui/printing/PdfFile.h"
+#include "gui/widgets/QtText.h"
+
+namespace gui {
+
+PdfExportWriter::PdfExportWriter(const std::filesystem::path& target, const app::ExportSettings& settings)
+    : file_(target),
+      rows_(settings.headerRow),
+      title_(settings.title.empty() ? PathText(target.stem()) : ToQString(settings.title)) {}
+
+void PdfExportWriter::Finish() { WritePdf(rows_, title_, PrintoutPageLayout(DefaultPageSize()), file_); }
+
+}  // namespace gui
