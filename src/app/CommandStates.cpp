@@ -15,7 +15,7 @@ CommandStates CommandStatesFor(const CommandFacts& f) {
   s.processingCancel = f.scanWorkers > 0 || f.listCommandRuns || f.exportRuns;
   // The tree's pane stops its loader and its commands that work on a worker.
   s.enumCancel = treeBusy || f.treeCommandRuns;
-  s.scanNow = s.scanNetwork = s.addComputers = s.productKeysDatabase = s.management = s.menus = idle;
+  s.scanNow = s.scanNetwork = s.productKeysDatabase = s.management = s.menus = idle;
   s.scanMenuShowsScanners = s.checkMenuShowsCommands = !f.queueEmpty;
 
   s.workArea = s.failedList = !queueWalked;
@@ -30,6 +30,8 @@ CommandStates CommandStatesFor(const CommandFacts& f) {
       tables::ListCommands::MenuStateFor(tables::kFailedComputersFiles, !f.failedListEmpty, f.failedSelectedRows);
   s.resultsMenu = tables::ListCommands::MenuStateFor(tables::kStatusInformationFiles, true, 0);
   s.tree = discovery::TreeCommandStatesFor(f.tree);
+  // "Add Computer(s)" runs the tree's "&Add Machine(s) Manually" and follows its rule too.
+  s.addComputers = idle && s.tree.aiActionAddMachines;
 
   // The queue keeps the rows its walker was started over: nothing joins or leaves it.
   if (queueWalked) {

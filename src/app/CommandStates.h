@@ -35,7 +35,7 @@ struct CommandStates {
   bool scanNow = false;                // btProcessThread "Scan Now"
   bool scanMenuShowsScanners = false;  // else its drop-down shows only kNoComputersInQueue
   bool scanNetwork = false;            // btnEnumerateLAN
-  bool addComputers = false;           // btnAddMachine
+  bool addComputers = false;           // btnAddMachine: the tree's aiActionAddMachines
   bool productKeysDatabase = false;    // btnProductKeysDatabase
   bool menus = false;                  // "&File", "&Settings", "&Product Keys Database", "&Live Update", "&Help"
   bool machineListFiles = false;       // the File menu's Open, Merge, Save and Save As Enumerate File

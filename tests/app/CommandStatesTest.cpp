@@ -123,6 +123,7 @@ constexpr char kAll[] = "npdmbrDMteExqu";
 constexpr char kQueued[] = "npdmbrDMteExu";      // the queue (and the failed list) has rows
 constexpr char kRowSelected[] = "npdmbrDMteEx";  // ... and one of them is selected
 constexpr char kTreeSelected[] = "pdmbrDMtExqu";
+constexpr char kTabShowing[] = "npdmbrDMeExqu";  // the "Available Machines" tab is the current one
 
 struct Rule {
   std::string name;  // a tree command: "tree." and its action's name
@@ -144,7 +145,7 @@ const std::vector<Rule>& Rules() {
        Top(&S::scanMenuShowsScanners),
        {kQueued, kQueued, kQueued, kQueued, kQueued, kQueued, kQueued}},
       {"Scan Network", Top(&S::scanNetwork), {kAll, "", "", "", "", kAll, kAll}},
-      {"Add Computer(s)", Top(&S::addComputers), {kAll, "", "", "", "", kAll, kAll}},
+      {"Add Computer(s)", Top(&S::addComputers), {kTabShowing, "", "", "", "", kTabShowing, kTabShowing}},
       {"Product Keys Database", Top(&S::productKeysDatabase), {kAll, "", "", "", "", kAll, kAll}},
       {"main menus", Top(&S::menus), {kAll, "", "", "", "", kAll, kAll}},
       {"Management", Top(&S::management), {kAll, "", "", "", "", kAll, kAll}},

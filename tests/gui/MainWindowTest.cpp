@@ -116,14 +116,14 @@ void ClickNamed(QWidget* dialog, const char* name) {
   QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromUtf8(name)), Qt::LeftButton);
 }
 
-// "Add Computer(s)" filled in and confirmed through its widgets.
+// The queue's "Add Computer(s)" filled in and confirmed through its widgets.
 void AddComputers(Program& program, const QString& domain, const QString& names) {
   WhenModal([&](QWidget* dialog) {
     dialog->findChild<QComboBox*>(QStringLiteral("cbDomain"))->setEditText(domain);
     dialog->findChild<QPlainTextEdit*>(QStringLiteral("memNames"))->setPlainText(names);
     ClickButton(dialog, QDialogButtonBox::Ok);
   });
-  QTest::mouseClick(program.Find<QToolButton>("btnAddMachine"), Qt::LeftButton);
+  program.window->QueuePage()->QueueMenu()->findChild<QAction*>("mmnAddComputersManuallytoMachineQueue")->trigger();
 }
 
 // Opens a menu the way a click would, so its items take their state, and closes it again.
@@ -216,12 +216,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(program.Find<QProgressBar>("RzProgressBar")->width(), 170);
   }
 
-  // Every button, top menu and list menu item, in each state of the program.
+  // Every button, top menu and list menu item, in each state of the program. This program has
+  // no machine tree, so the tree's "Add Computer(s)" is never offered.
   void enabledStatesInEachState() {
     Program program(FastSettings());
     auto idle = [](const char* scanners, const char* reApply, const char* lists) {
       return QString(
-                 "ScanNow=1 Scanners=%1 ScanNetwork=1 AddComputers=1 ProductKeys=1 mmnFile=1 mmnSettings=1 "
+                 "ScanNow=1 Scanners=%1 ScanNetwork=1 AddComputers=0 ProductKeys=1 mmnFile=1 mmnSettings=1 "
                  "mmnProductKeysDatabase=1 mmnLiveUpdate=1 mmnHelp=1 Management=1 ReApply=%2 Cancel=0 "
                  "QueueGrid=1 FailedGrid=1 CheckConnection=1 %3")
           .arg(scanners, reApply, lists);

@@ -222,6 +222,11 @@ void MachineTreePanel::ApplyStates(const discovery::TreeCommandStates& states) {
     for (QAction* action : bound_.value(QString::fromUtf8(name))) action->setEnabled(states.*member);
 }
 
+void MachineTreePanel::Trigger(const char* command) {
+  const QList<QAction*> items = bound_.value(QString::fromUtf8(command));
+  if (!items.isEmpty()) items.front()->trigger();
+}
+
 void MachineTreePanel::ShowContextMenu(const QPoint& at) {
   emit commandStatesWanted();
   menu_->popup(view_->viewport()->mapToGlobal(at));

@@ -53,6 +53,8 @@ class MachineTreePanel : public QWidget {
   discovery::TreeFacts Facts(bool tabShowing) const;
   // Enables each command as the core's rule says.
   void ApplyStates(const discovery::TreeCommandStates& states);
+  // Runs the command of this action name as its menu item does, for a button bound to it.
+  void Trigger(const char* command);
 
   // The commands.
   void ScanWholeNetwork();

@@ -1,17 +1,22 @@
 // The "Available Machines" tab over the demo lab: a scan of the network fills the tree,
 // the selection rule holds in the view, machines dragged from the tree join the queue and
 // a scan of them runs, the commands that would change that queue or its machines are off
-// while the scan runs, and the machine list is kept across a restart.
+// while the scan runs, the toolbar's "Add Computer(s)" adds to the tree, and the machine
+// list is kept across a restart.
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
+#include "DialogDriver.h"
 #include "MainWindowProgram.h"
 #include "app/MainController.h"
 #include "app/WindowPlacement.h"
@@ -22,6 +27,7 @@
 #include "discovery/MachineTreeFrame.h"
 #include "gui/MainWindow.h"
 #include "gui/QtUiQueue.h"
+#include "gui/machinetree/AddMachinesDialog.h"
 #include "gui/machinetree/EditBasicDataDialog.h"
 #include "gui/machinetree/MachineTreePanel.h"
 #include "gui/queue/MachineQueuePage.h"
@@ -128,6 +134,8 @@ class MachineTreePanelTest : public QObject {
     program.window->findChild<QAction*>(QStringLiteral("mniScanHKLM"))->trigger();
     QVERIFY(program.controller->Job().Running());
     QCOMPARE(enabled(), QString());
+    program.window->RefreshCommandStates();
+    QVERIFY(!program.window->findChild<QToolButton*>(QStringLiteral("btnAddMachine"))->isEnabled());
     // Dropping the other machine is refused as well.
     const QModelIndex other = model->index(1, 0, corp);
     panel->View()->SelectKeys({model->KeyOf(other)});
@@ -168,6 +176,56 @@ class MachineTreePanelTest : public QObject {
     QTRY_COMPARE(program.MachinesText(), QStringLiteral("Machines: 12"));
     auto* pane = program.window->findChild<QLabel*>(QStringLiteral("EnumStatusPane"));
     QCOMPARE(pane->accessibleName(), QStringLiteral("Machines: 12"));
+  }
+
+  // The toolbar's "Add Computer(s)" is the tree's: its machines join the tree uncontacted
+  // (image 3), the queue stays as it was; the queue page's own item keeps the queue's dialog.
+  void ToolbarAddComputersAddsToTheTreeTheQueueItemToTheQueue() {
+    testsupport::TempDir folder;
+    Program program(folder.path());
+    auto* button = program.window->findChild<QToolButton*>(QStringLiteral("btnAddMachine"));
+    program.window->RefreshCommandStates();
+    QVERIFY(button->isEnabled());
+    QString opened;
+    guitest::DialogDriver driver({[&](QDialog* dialog) {
+      opened = dialog->objectName();
+      auto* form = qobject_cast<gui::AddMachinesDialog*>(dialog);
+      if (!form) return dialog->reject();
+      for (QComboBox* box : form->findChildren<QComboBox*>())
+        if (box->accessibleName() == QStringLiteral("Domain/Workgroup")) box->setEditText(QStringLiteral("CORP"));
+      QTest::keyClicks(form->Memo(), QStringLiteral("pc5"));
+      QTest::keyClick(form->Memo(), Qt::Key_Return);
+      QTest::keyClicks(form->Memo(), QStringLiteral("pc6"));
+      QTest::mouseClick(form->Ok(), Qt::LeftButton);
+    }});
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(driver.Finished());
+    QCOMPARE(opened, QStringLiteral("TMachineAddMachinesForm"));
+    QCOMPARE(program.tree->Table().RowCount(), size_t{2});
+    for (const char* name : {"PC5", "PC6"}) {
+      const tables::Row row = program.tree->Table().Locate({{"MachineName", name}});
+      QVERIFY2(row, name);
+      QCOMPARE(discovery::ContentFlags(row), discovery::kUncontactedMachineFlags);
+    }
+    gui::MachineTreeModel* model = program.window->TreePanel()->Model();
+    QTRY_COMPARE(model->rowCount(), 1);
+    const QModelIndex corp = model->index(0, 0, model->index(0, 0));
+    QTRY_COMPARE(model->rowCount(corp), 2);
+    const std::optional<discovery::TreeNode> pc5 = program.tree->Tree().Node(model->KeyOf(model->index(0, 0, corp)));
+    QVERIFY(pc5);
+    QCOMPARE(pc5->caption, std::string("PC5"));
+    QCOMPARE(pc5->image, discovery::kImageUnreachable);
+    QVERIFY(pc5->children.empty());
+    QTRY_COMPARE(program.MachinesText(), QStringLiteral("Machines:  2"));
+    QVERIFY(program.controller->Queue().Table().IsEmpty());
+
+    guitest::DialogDriver queueDriver({[&](QDialog* dialog) {
+      opened = dialog->objectName();
+      dialog->reject();
+    }});
+    program.window->QueuePage()->QueueMenu()->findChild<QAction*>("mmnAddComputersManuallytoMachineQueue")->trigger();
+    QTRY_VERIFY(queueDriver.Finished());
+    QCOMPARE(opened, QStringLiteral("MachineAddMachinesToMachineQueue"));
   }
 
   void EditBasicDataEditsOnlyCollectedFacts() {
