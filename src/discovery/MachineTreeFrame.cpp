@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/Format.h"
+#include "discovery/FoundMachines.h"
 #include "discovery/MachineTreeBuild.h"
 #include "discovery/NetworkTexts.h"
 #include "tables/TableFile.h"
@@ -201,6 +202,18 @@ bool MachineTreeFrame::AddComputers(std::string_view provider, std::string_view 
     AddMachineNode(table_.RowById(id));
   }
   tree_.EndUpdate();
+  return true;
+}
+
+bool MachineTreeFrame::AddFoundMachines(const tables::DataTable& found) {
+  if (RefusedWhileBusy()) return false;
+  try {
+    discovery::AddFoundMachines(found, table_, Now());
+  } catch (...) {
+    BuildTree();  // the records added before the error show
+    throw;
+  }
+  BuildTree();
   return true;
 }
 

@@ -115,6 +115,10 @@ class MachineTreeFrame {
   // "OK" of "Add Computer(s)": false (after the duplicate message) when a line names a
   // machine the table holds; else every non-blank line becomes an uncontacted machine.
   bool AddComputers(std::string_view provider, std::string_view domain, std::string_view lines);
+  // "OK" of "Add Machines via IP-Range": the rows of `found` (discovery::FoundMachinesLayout)
+  // that name no record become uncontacted machines, then the tree is rebuilt (also after an
+  // error, which is thrown on). Refused (with kLoaderAlreadyRunning shown) while a loader runs.
+  bool AddFoundMachines(const tables::DataTable& found);
   // The distinct non-empty providers and domains of the table, in table order.
   std::vector<std::string> ProviderNames() const;
   std::vector<std::string> DomainNames() const;

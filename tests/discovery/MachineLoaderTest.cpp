@@ -8,6 +8,7 @@
 #include "base/ScriptedDialogs.h"
 #include "base/UiQueue.h"
 #include "discovery/FetchedMachines.h"
+#include "discovery/FoundMachines.h"
 #include "discovery/MachineData.h"
 #include "discovery/MachineTreeFrame.h"
 #include "platform/Clock.h"
@@ -99,9 +100,14 @@ TEST_F(MachineLoaderThreads, ASecondStartWhileOneRunsIsRefused) {
   ASSERT_TRUE(frame.LoadNetwork(dc::kName | dc::kIPAddress));
   EXPECT_FALSE(frame.LoadDomain(kProvider, "CORP", dc::kName));
   EXPECT_FALSE(frame.LoadIPRange(kProvider, "CORP", "10.0.0.1", "10.0.0.9", {}, dc::kName));
+  // Machines found by an address range wait for the loader as well.
+  tables::DataTable found(FoundMachinesLayout());
+  found.Append({{"ProviderName", kProvider}, {"DomainName", "CORP"}, {"MachineName", "NEW-PC"}});
+  EXPECT_FALSE(frame.AddFoundMachines(found));
   WaitForLoader();
-  ASSERT_EQ(dialogs.Shown().size(), 2u);
+  ASSERT_EQ(dialogs.Shown().size(), 3u);
   EXPECT_EQ(dialogs.Shown()[0].message, kLoaderAlreadyRunning);
+  EXPECT_EQ(dialogs.Shown()[2].message, kLoaderAlreadyRunning);
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(Machines(), kListed);  // the IP-range refusal did not empty the table
 }

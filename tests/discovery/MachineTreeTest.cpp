@@ -5,6 +5,7 @@
 
 #include "base/ScriptedDialogs.h"
 #include "base/UiQueue.h"
+#include "discovery/FoundMachines.h"
 #include "discovery/MachineData.h"
 #include "discovery/MachineTreeBuild.h"
 #include "discovery/MachineTreeFrame.h"
@@ -200,6 +201,27 @@ TEST_F(MachineTreeTest, AddComputersRefusesAKnownNameAndAddsDuplicatesOfTheMemo)
   EXPECT_EQ(frame.Table().RowCount(), 3u);
   EXPECT_EQ(ContentFlags(frame.Table().RowById(1)), kUncontactedMachineFlags);
   EXPECT_EQ(frame.Tree().Node(Machine("CORP", "PC7"))->image, kImageUnreachable);
+}
+
+// "OK" of "Add Machines via IP-Range": only names the table does not hold join it, as
+// machines never contacted, and the tree is rebuilt over them.
+TEST_F(MachineTreeTest, FoundMachinesJoinUncontactedAndKnownOnesAreSkipped) {
+  const int32_t known = Add("Microsoft Windows Network", "CORP", "DC01", dc::kName | dc::kIPAddress);
+  tables::DataTable found(FoundMachinesLayout());
+  for (const char* machine : {"DC01", "SRV2003", "PRINTSRV"})
+    found.Append({{"ProviderName", "Microsoft Windows Network"}, {"DomainName", "CORP"}, {"MachineName", machine}});
+  found.Append({{"ProviderName", "Microsoft Windows Network"}, {"DomainName", "LAB"}, {"MachineName", "DC01"}});
+  EXPECT_TRUE(frame.AddFoundMachines(found));
+  EXPECT_EQ(frame.Table().RowCount(), 4u);
+  EXPECT_EQ(ContentFlags(frame.Table().RowById(known)), dc::kName | dc::kIPAddress);
+  EXPECT_EQ(Captions(frame.Tree().FindLevelOne("CORP")), (std::vector<std::string>{"DC01", "SRV2003", "PRINTSRV"}));
+  for (const auto& [domain, machine] : {std::pair{"CORP", "SRV2003"}, {"CORP", "PRINTSRV"}, {"LAB", "DC01"}}) {
+    const std::optional<TreeNode> node = frame.Tree().Node(Machine(domain, machine));
+    ASSERT_TRUE(node) << machine;
+    EXPECT_EQ(node->image, kImageUnreachable) << machine;
+    EXPECT_TRUE(node->children.empty()) << machine;
+    EXPECT_EQ(ContentFlags(frame.RecordOf(node->key)), kUncontactedMachineFlags) << machine;
+  }
 }
 
 TEST_F(MachineTreeTest, MergedFilesKeepIdsApartAndLoadingReplacesTheTable) {
