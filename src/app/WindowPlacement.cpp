@@ -14,7 +14,7 @@ namespace app {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kValueNames = {"Left", "Top", "Width", "Height", "State"};
+constexpr std::array<std::string_view, 6> kValueNames = {"Left", "Top", "Width", "Height", "State", "Splitter"};
 
 std::string Prefix(ScreenSize screen) {
   return "MainForm" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
@@ -55,7 +55,7 @@ bool SplitValue(std::string_view line, std::string_view& name, std::string_view&
   return true;
 }
 
-// Which of the five values `name` is for this resolution's prefix.
+// Which of the values `name` is for this resolution's prefix.
 std::optional<size_t> ValueIndex(std::string_view name, std::string_view prefix) {
   if (!name.starts_with(prefix)) return std::nullopt;
   for (size_t i = 0; i < kValueNames.size(); ++i)
@@ -87,19 +87,21 @@ std::optional<WindowPlacement> ReadWindowPlacement(const std::filesystem::path& 
     if (const auto index = ValueIndex(name, prefix); index && ParseDecimalInt(text, number)) values[*index] = number;
   }
   if (!values[0] || !values[1] || !values[2] || !values[3]) return std::nullopt;
-  WindowPlacement placement{*values[0], *values[1], *values[2], *values[3], WindowState::Normal};
+  WindowPlacement placement{*values[0], *values[1], *values[2], *values[3], WindowState::Normal, std::nullopt};
   if (values[4] == 1) placement.state = WindowState::Minimised;
   if (values[4] == 2) placement.state = WindowState::Maximised;
+  if (values[5] && *values[5] > 0) placement.splitter = *values[5];
   return placement;
 }
 
 bool WriteWindowPlacement(const std::filesystem::path& iniFile, ScreenSize screen, const WindowPlacement& placement) {
   const std::string prefix = Prefix(screen);
-  const std::array<int, kValueNames.size()> numbers = {placement.left, placement.top, placement.width,
-                                                       placement.height, static_cast<int>(placement.state)};
+  const std::array<std::optional<int>, kValueNames.size()> numbers = {
+      placement.left, placement.top, placement.width, placement.height, static_cast<int>(placement.state),
+      placement.splitter};
   std::vector<std::string> fresh;
   for (size_t i = 0; i < kValueNames.size(); ++i)
-    fresh.push_back(prefix + std::string(kValueNames[i]) + "=" + std::to_string(numbers[i]));
+    if (numbers[i]) fresh.push_back(prefix + std::string(kValueNames[i]) + "=" + std::to_string(*numbers[i]));
   try {
     std::vector<std::string> lines = ReadLines(iniFile);
     std::vector<std::string> out;

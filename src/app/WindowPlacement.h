@@ -3,7 +3,8 @@
 // application folder, section "MainForm_Positions": value names "MainForm" + width + "x" +
 // height + "Left" / "Top" / "Width" / "Height" / "State" (MainForm1024x768Left, ...), so
 // each resolution has its own placement. Position and size are those of the window's
-// normal (restored) rectangle; the state is 0 normal, 1 minimised, 2 maximised.
+// normal (restored) rectangle; the state is 0 normal, 1 minimised, 2 maximised. "Splitter"
+// keeps the width of the machine tree's pane beside the queue and the results.
 #include <filesystem>
 #include <optional>
 
@@ -20,6 +21,7 @@ struct WindowPlacement {
   int width = 0;
   int height = 0;
   WindowState state = WindowState::Normal;
+  std::optional<int> splitter;  // the left pane's width; none stored: the window's own
   friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
 };
 
@@ -29,10 +31,11 @@ struct ScreenSize {
 };
 
 // The placement stored for this screen size; nullopt when the file or any of the four
-// rectangle values is missing or not a number. A missing or unknown state reads as normal.
+// rectangle values is missing or not a number. A missing or unknown state reads as normal, a
+// missing splitter as none.
 std::optional<WindowPlacement> ReadWindowPlacement(const std::filesystem::path& iniFile, ScreenSize screen);
 
-// Writes the five values for this screen size, keeping every other line of the file; the
+// Writes the values for this screen size (the splitter when it is set), keeping every other line of the file; the
 // file is replaced whole. False when it could not be written.
 bool WriteWindowPlacement(const std::filesystem::path& iniFile, ScreenSize screen, const WindowPlacement& placement);
 

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
+#include <QSplitter>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -494,6 +495,23 @@ class MainWindowTest : public QObject {
     const std::string placement = testsupport::ReadFile(program.data / "Settings.ini");
     QVERIFY(placement.find("[MainForm_Positions]") != std::string::npos);
     QVERIFY(placement.find("Width=") != std::string::npos);
+  }
+
+  // The width the user gave the machine tree's pane comes back at the next start.
+  void theSplitterPositionIsKept() {
+    Program program(FastSettings());
+    auto* splitter = program.Find<QSplitter>("Splitter");
+    const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+    splitter->setSizes({200, total - 200});
+    QVERIFY(program.window->close());
+    const std::string ini = testsupport::ReadFile(program.data / "Settings.ini");
+    QVERIFY2(ini.find("Splitter=200") != std::string::npos, ini.c_str());
+    program.window.reset();
+    gui::MainWindowOptions options;
+    options.placementFile = program.data / app::kPlacementFile;
+    gui::MainWindow again(*program.controller, program.dialogs, program.ui, options);
+    again.show();
+    QCOMPARE(again.findChild<QSplitter*>(QStringLiteral("Splitter"))->sizes().value(0), 200);
   }
 
   void resultsFileIsLoadedAfterTheWindowShows() {
