@@ -1,6 +1,7 @@
 #include "gui/machinetree/EditBasicDataDialog.h"
 
 #include <QDateEdit>
+#include <algorithm>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -87,6 +88,9 @@ EditBasicDataDialog::EditBasicDataDialog(tables::DataTable& table, int32_t id, Q
     } else {
       auto* line = new QLineEdit(ToQString(tables::ValueText(tables::ValueRef(value), type)));
       if (type == tables::FieldType::String) line->setMaxLength(fields[e.field].size);
+      // Wide enough for what it holds (within reason), so that a fact reads whole at the
+      // dialog's first size.
+      line->setMinimumWidth(std::min(line->fontMetrics().horizontalAdvance(line->text()) + 16, 640));
       connect(line, &QLineEdit::textEdited, this, [this, binding = bindings_.size()] { Edited(binding); });
       editor = line;
     }

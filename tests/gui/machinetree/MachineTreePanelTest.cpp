@@ -228,10 +228,16 @@ class MachineTreePanelTest : public QObject {
     tables::DataTable table(discovery::MachineDataLayout());
     discovery::MachineFacts facts;
     facts.IPAddress = "10.0.0.5";
+    facts.Processor = "Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz, 6 cores, 12 logical processors";
     facts.ScanDate = base::MakeDateTime({2026, 12, 1});
     const int32_t id = discovery::AddMachineRecord(table, discovery::dc::kName | discovery::dc::kIPAddress,
                                                    {"Microsoft Windows Network", "CORP", "PC1"}, facts, {});
     gui::EditBasicDataDialog dialog(table, id);
+    dialog.show();
+    // A long fact reads whole at the dialog's first size.
+    auto* processor = qobject_cast<QLineEdit*>(dialog.Editor("Processor"));
+    QVERIFY(processor->text().startsWith(QStringLiteral("Intel")));
+    QVERIFY(processor->width() > processor->fontMetrics().horizontalAdvance(processor->text()));
     QVERIFY(!dialog.Editor("ProductID")->isEnabled());
     QVERIFY(dialog.Editor("IPAddress")->isEnabled());
     QVERIFY(!dialog.Ok()->isEnabled());
