@@ -29,9 +29,9 @@ tables::TableLayout FetchedMachinesLayout() {
 }
 
 tables::GridLayout FetchedMachinesGridLayout() {
-  return {.columns = {{.field = 0, .caption = "Provider", .width = 140},
-                      {.field = 1, .caption = "Domain", .width = 100},
-                      {.field = 2, .caption = "Machine", .width = 120},
+  return {.columns = {{.field = 0, .caption = "Provider", .width = 180},
+                      {.field = 1, .caption = "Domain", .width = 90},
+                      {.field = 2, .caption = "Machine", .width = 110},
                       {.field = 3, .caption = "Description", .width = 180}}};
 }
 
