@@ -17,11 +17,14 @@
 #include <QVBoxLayout>
 
 #include "app/ResultWindowSave.h"
+#include "app/export/GridExport.h"
 #include "base/Dialogs.h"
 #include "base/Format.h"
 #include "discovery/FetchedMachines.h"
 #include "gui/QtUiQueue.h"
 #include "gui/grids/TVozDbGrid.h"
+#include "gui/printing/Printout.h"
+#include "gui/widgets/CommandGuard.h"
 #include "gui/widgets/CustomDrawStatusPane.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TThreadCancelStatusPane.h"
@@ -107,6 +110,8 @@ TBaseProcessedMachinesForm::TBaseProcessedMachinesForm(std::unique_ptr<tables::D
                       closeWhenSaved_ = false;
                     }});
   connect(saveAs_, &QAction::triggered, this, &TBaseProcessedMachinesForm::SaveAs);
+  connect(print_, &QAction::triggered, this, &TBaseProcessedMachinesForm::Print);
+  connect(preview_, &QAction::triggered, this, &TBaseProcessedMachinesForm::PrintPreview);
 }
 
 TBaseProcessedMachinesForm::~TBaseProcessedMachinesForm() {
@@ -286,6 +291,20 @@ void TBaseProcessedMachinesForm::MsgAfterShow() {
 }
 
 void TBaseProcessedMachinesForm::SaveAs() { save_->SaveAs(*table_, grid_->Layout()); }
+
+Printout TBaseProcessedMachinesForm::GridPrintout() const {
+  // The rows as the grid shows them now, whenever the pages are filled.
+  return {windowTitle(), [fields = table_->Fields(), rows = table_->Filtered(), layout = grid_->Layout()](
+                             app::ExportWriter& pages) { app::ExportGrid(fields, rows, layout, {}, pages); }};
+}
+
+void TBaseProcessedMachinesForm::Print() {
+  RunCommand(dialogs_, [this] { PrintWithDialog(this, GridPrintout()); });
+}
+
+void TBaseProcessedMachinesForm::PrintPreview() {
+  RunCommand(dialogs_, [this] { ShowPrintPreview(this, GridPrintout()); });
+}
 
 void TBaseProcessedMachinesForm::WaitForWorker(const std::shared_ptr<app::TBaseProcessThread>& worker) {
   // The thread's last posts (its end, its end event) run meanwhile, delivered here whatever

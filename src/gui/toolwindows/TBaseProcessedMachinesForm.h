@@ -33,6 +33,7 @@ class Dialogs;
 namespace gui {
 
 class QtUiQueue;
+struct Printout;
 class TCustomDrawStatusPane;
 class TThreadCancelStatusPane;
 class TVozDbGrid;
@@ -104,6 +105,8 @@ class TBaseProcessedMachinesForm : public QDialog {
   // The hourglass and the file items follow the worker and the save at work.
   void ShowBusy();
   void SaveAs();
+  // The grid as printed: the window's caption over its columns and rows as shown.
+  Printout GridPrintout() const;
   void Print();
   void PrintPreview();
 

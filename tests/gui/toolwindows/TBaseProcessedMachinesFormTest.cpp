@@ -14,6 +14,10 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -31,7 +35,9 @@
 #include "gui/grids/TVozDbGrid.h"
 #include "gui/toolwindows/TBaseProcessedMachinesForm.h"
 #include "gui/widgets/CustomDrawStatusPane.h"
+#include "gui/widgets/QtText.h"
 #include "gui/widgets/TThreadCancelStatusPane.h"
+#include "printing/PdfReader.h"
 #include "support/Gate.h"
 
 using guitest::Child;
@@ -410,6 +416,50 @@ class TBaseProcessedMachinesFormTest : public QObject {
         machines << xml.readElementText();
     QVERIFY(!xml.hasError());
     QCOMPARE(machines, (QStringList{"PC2", "PC1"}));
+  }
+
+  // "&Print..." prints the grid as it is shown, under the window's caption, through the print
+  // dialog (here to a PDF file); "P&rint Preview" shows the same pages, modal.
+  void printsAndPreviewsTheGridAsShown() {
+    gate_.Open();
+    TestWindow window(dialogs_, gate_);
+    window.setWindowTitle(QStringLiteral("Test Machines"));
+    window.show();
+    QVERIFY(QTest::qWaitFor([&] { return window.endEvents == 1; }));
+    gui::TVozDbGrid* grid = window.Grid();
+    grid->Model()->Sync();
+    const QPoint machineHeader(grid->Header()->sectionViewportPosition(0) + 4, grid->Header()->SectionsBand().center().y());
+    QTest::mouseClick(grid->Header()->viewport(), Qt::LeftButton, {}, machineHeader);
+    QTest::mouseClick(grid->Header()->viewport(), Qt::LeftButton, {}, machineHeader);  // descending now
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("printed.pdf"));
+    DialogDriver print({[&](QDialog* dialog) {
+      auto* printDialog = qobject_cast<QPrintDialog*>(dialog);
+      QVERIFY(printDialog != nullptr);
+      Child<QLineEdit>(printDialog, "filename")->setText(file);
+      printDialog->accept();
+    }});
+    Item(&window, "mniPrint")->trigger();
+    QVERIFY(print.Finished());
+    const QString text = pdftest::PageTexts(gui::ToPath(file)).join(QString());
+    for (const char* shown : {"Test Machines", "Machine", "Description", "PC1", "PC2"})
+      QVERIFY2(text.contains(QLatin1String(shown)), shown);
+    QVERIFY(text.indexOf(QLatin1String("PC2")) < text.indexOf(QLatin1String("PC1")));
+
+    bool modal = false;
+    int pages = 0;
+    DialogDriver preview({[&](QDialog* dialog) {
+      auto* previewDialog = qobject_cast<QPrintPreviewDialog*>(dialog);
+      QVERIFY(previewDialog != nullptr);
+      modal = previewDialog->isModal();
+      pages = previewDialog->findChild<QPrintPreviewWidget*>()->pageCount();
+      previewDialog->reject();
+    }});
+    Item(&window, "mniPrintPreview")->trigger();
+    QVERIFY(preview.Finished());
+    QVERIFY(modal);
+    QCOMPARE(pages, 1);
   }
 
   // A window destroyed while its worker runs and its posts are still queued: the worker is
