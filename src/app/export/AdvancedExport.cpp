@@ -20,8 +20,8 @@ AdvancedExport AdvancedExport::OfTable(const tables::DataTable& table, const tab
   AdvancedExport request;
   request.ofTable_ = true;
   request.fields_ = table.Fields();
+  request.layout_ = layout;
   for (const tables::GridColumn& column : layout.columns) {
-    request.gridColumns_.push_back(column);
     request.captions_.push_back(column.caption.empty() ? request.fields_.at(column.field).Caption() : column.caption);
     request.chosen_.push_back(column.visible || layout.IsGrouped(column.field));
   }
@@ -71,14 +71,21 @@ ExportSettings AdvancedExport::Settings() const {
   settings.sheetName = "Sheet 1";
   settings.pageFooter = "Page &P of &N";
   settings.headerRow = headerRow_;
+  settings.title = title_;
   return settings;
 }
 
 bool AdvancedExport::Write(ExportWriter& writer, const ExportProgress& progress) const {
   if (ofTable_) {
-    std::vector<tables::GridColumn> columns = gridColumns_;
-    for (size_t i = 0; i < columns.size(); ++i) columns[i].visible = chosen_[i];
-    return ExportRows(fields_, columns, rows_, writer, progress);
+    tables::GridLayout layout = layout_;
+    for (size_t i = 0; i < layout.columns.size(); ++i) layout.columns[i].visible = chosen_[i];
+    if (format_ != ExportFormat::Pdf) return ExportRows(fields_, layout.columns, rows_, writer, progress);
+    // As printed: a group stays while its column is chosen (or the grid has none for it).
+    std::erase_if(layout.groups, [&](const tables::SortKey& key) {
+      const std::optional<size_t> column = layout_.ColumnOf(key.field);
+      return column && !chosen_[*column];
+    });
+    return ExportGrid(fields_, rows_, layout, {}, writer, progress);
   }
   if (std::all_of(chosen_.begin(), chosen_.end(), [](bool chosen) { return chosen; }))
     return ExportListLines(lines_, listColumns_, writer, progress);

@@ -2,7 +2,9 @@
 // The advanced export: what its dialog edits and what it writes. The source is a table's
 // rows that pass its filter (as they were when the export was made, in table order) or a
 // result list's lines as shown. The file holds no group rows: the chosen columns in their
-// order, a first row of their captions when wanted, then a row for each source row.
+// order, a first row of their captions when wanted, then a row for each source row. PDF,
+// the printed form, is the exception for a table: its grid as printed, the rows under the
+// grid's group rows in the grid's order (a group whose column is not chosen left out).
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -48,6 +50,9 @@ class AdvancedExport {
   std::filesystem::path File() const;
   bool OpenWhenDone() const { return openWhenDone_; }
   void SetOpenWhenDone(bool on) { openWhenDone_ = on; }
+  // The document's title, where a format has one (the page header of a PDF).
+  const std::string& Title() const { return title_; }
+  void SetTitle(std::string title) { title_ = std::move(title); }
 
   // The dialog that chooses the target: the format's filter and extension, the current
   // target in its name field, a question before an existing file is replaced.
@@ -56,7 +61,7 @@ class AdvancedExport {
   // when it can.
   std::optional<std::string> Problem() const;
   // ";" between the values of comma-separated text, the workbook's sheet "Sheet 1" with the
-  // footer "Page &P of &N", and the header row as chosen.
+  // footer "Page &P of &N", the header row as chosen and the title.
   ExportSettings Settings() const;
   // Writes the whole file through `writer` (see ExportRows and ExportListLines): false when
   // `progress` stopped it.
@@ -68,7 +73,7 @@ class AdvancedExport {
   bool ofTable_ = false;
   std::vector<std::string> captions_;
   std::vector<tables::Field> fields_;          // a table's
-  std::vector<tables::GridColumn> gridColumns_;  // ... and its columns
+  tables::GridLayout layout_;  // ... and its grid
   std::vector<tables::Row> rows_;
   std::vector<ListColumn> listColumns_;  // a list's
   std::vector<tables::ListViewLine> lines_;
@@ -77,6 +82,7 @@ class AdvancedExport {
   bool headerRow_ = true;
   bool openWhenDone_ = false;
   std::filesystem::path target_;
+  std::string title_;
 };
 
 }  // namespace app

@@ -65,7 +65,7 @@ AdvancedExportDialog::AdvancedExportDialog(app::AdvancedExport request, app::Exp
   stop_->setObjectName(QStringLiteral("btnStop"));
   close_->setObjectName(QStringLiteral("btnClose"));
 
-  for (const app::ExportFormatInfo& info : app::ExportFormats()) {
+  for (const app::ExportFormatInfo& info : app::AdvancedExportFormats()) {
     format_->addItem(ToQString(info.description), static_cast<int>(info.format));
     if (info.format == request_.Format()) format_->setCurrentIndex(format_->count() - 1);
   }

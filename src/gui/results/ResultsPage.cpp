@@ -13,6 +13,7 @@
 #include "app/GridLayouts.h"
 #include "app/export/AdvancedExport.h"
 #include "gui/grids/TVozDbGrid.h"
+#include "gui/printing/Printout.h"
 #include "gui/results/AdvancedExportDialog.h"
 #include "gui/results/ResultListModel.h"
 #include "gui/widgets/CommandGuard.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr char kReportCount[] = "<Report Count>";
 constexpr char kDetailedTitle[] = "Detailed Results";
 constexpr char kDetailedSubtitle[] = "Detailed results of all program actions.";
+constexpr char kLiveTitle[] = "Live Results";
+constexpr char kMultiTaskingTitle[] = "Multi Tasking Results";
 constexpr int kHeaderHeight = 57;
 
 // grdStatus: every column of its layout; cells edited in place, rows added with Insert,
@@ -145,6 +148,8 @@ ResultsPage::ResultsPage(app::MainController& controller, base::Dialogs& dialogs
   summary_->setStyleSheet(QStringLiteral("color: blue"));
   summary_->setTextFormat(Qt::PlainText);
 
+  // PDF, which the core does not write, is laid out here as printed.
+  controller_.Exports().SetWriterMaker(MakeDesktopExportWriter);
   const struct {
     scan::ResultTab tab;
     const char* menu;
@@ -164,10 +169,10 @@ ResultsPage::ResultsPage(app::MainController& controller, base::Dialogs& dialogs
   tabs_->addTab(detailed, QString::fromUtf8(kDetailedTitle));
   QWidget* live = Tab(liveHeader_, liveList_, exportButtons_[1], nullptr);
   live->setObjectName(QStringLiteral("tsNormalLiveResult"));
-  tabs_->addTab(live, QStringLiteral("Live Results"));
+  tabs_->addTab(live, QString::fromUtf8(kLiveTitle));
   QWidget* multi = Tab(multiHeader_, multiList_, exportButtons_[2], summary_);
   multi->setObjectName(QStringLiteral("tsMultiTaskingResult"));
-  tabs_->addTab(multi, QStringLiteral("Multi Tasking Results"));
+  tabs_->addTab(multi, QString::fromUtf8(kMultiTaskingTitle));
 
   resultsMenu_->setObjectName(QStringLiteral("PopupMenuResultNormal"));
   resultsActions_ = AddListCommands(resultsMenu_, controller.ResultsList(), controller.ListFiles(), grid_, dialogs);
@@ -267,6 +272,9 @@ void ResultsPage::ChooseExport(scan::ResultTab tab, app::ExportMenuItem item) {
         : tab == scan::ResultTab::Live
             ? app::AdvancedExport::OfList(app::LiveResultListColumns(), views.LiveLines())
             : app::AdvancedExport::OfList(app::MultiTaskingListColumns(), views.MultiTaskingLines());
+    request.SetTitle(tab == scan::ResultTab::Detailed ? kDetailedTitle
+                     : tab == scan::ResultTab::Live   ? kLiveTitle
+                                                      : kMultiTaskingTitle);
     AdvancedExportDialog dialog(std::move(request), controller_.Exports(), dialogs_, this);
     dialog.exec();
   });

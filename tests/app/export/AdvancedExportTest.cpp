@@ -73,6 +73,33 @@ TEST(AdvancedExportTest, ATableGivesTheRowsThatPassedItsFilterWithTheGridsColumn
                                      "r 3|LAB-3|Windows XP|SOFTWARE", "finish"}));
 }
 
+// PDF is the table's grid as printed: the chosen columns under the grid's group rows, in
+// the grid's order; a group whose column is not chosen is left out. A list stays flat.
+TEST(AdvancedExportTest, PdfWritesATablesGridWithItsGroups) {
+  tables::DataTable table(tables::StatusQueueLayout());
+  table.Append({{"MachineName", "PC-3"}, {"DomainName", "WORK"}, {"Status", "Windows XP"}});
+  table.Append({{"MachineName", "PC-1"}, {"DomainName", "HOME"}, {"Status", "Windows XP"}});
+  table.Append({{"MachineName", "PC-2"}, {"DomainName", "WORK"}, {"Status", "Office 2003"}});
+  table.Append({{"MachineName", "LAB-9"}, {"DomainName", "LAB"}, {"Status", "Office 2003"}});
+  table.SetFilter("MachineName LIKE 'PC%'");
+  AdvancedExport request = AdvancedExport::OfTable(table, StatusQueueGridLayout());
+  request.SetFormat(ExportFormat::Pdf);
+  for (size_t column : {4u, 5u, 6u}) request.Choose(column, false);
+  EXPECT_EQ(Written(request), (Lines{"begin Machine|DomainName", "g Status: Office 2003 (1)", "r PC-2|WORK",
+                                     "g Status: Windows XP (2)", "r PC-1|HOME", "r PC-3|WORK", "finish"}));
+  request.Choose(3, false);  // Status
+  EXPECT_EQ(Written(request), (Lines{"begin Machine|DomainName", "r PC-1|HOME", "r PC-2|WORK", "r PC-3|WORK", "finish"}));
+  // Any other format: flat, in table order.
+  request.Choose(3, true);
+  request.SetFormat(ExportFormat::Html);
+  EXPECT_EQ(Written(request), (Lines{"begin Machine|DomainName|Status", "r PC-3|WORK|Windows XP",
+                                     "r PC-1|HOME|Windows XP", "r PC-2|WORK|Office 2003", "finish"}));
+
+  AdvancedExport list = AdvancedExport::OfList(MultiTaskingListColumns(), {{"CORP", 0, {"PC-1", "Done"}}});
+  list.SetFormat(ExportFormat::Pdf);
+  EXPECT_EQ(Written(list), (Lines{"begin Domain|Computer|Status", "r CORP|PC-1|Done", "finish"}));
+}
+
 TEST(AdvancedExportTest, AListGivesItsLinesAsShownWithTheChosenColumns) {
   const std::vector<tables::ListViewLine> lines{{"CORP", 0, {"PC-1", "Done"}}, {"LAB", 1, {"PC-2"}}};
   AdvancedExport request = AdvancedExport::OfList(MultiTaskingListColumns(), lines);
@@ -146,7 +173,10 @@ TEST(AdvancedExportTest, EveryAdvancedExportWritesWithTheSameSettings) {
     EXPECT_EQ(settings.sheetName, "Sheet 1");
     EXPECT_EQ(settings.pageFooter, "Page &P of &N");
     EXPECT_EQ(settings.headerRow, header);
+    EXPECT_EQ(settings.title, "");
   }
+  request.SetTitle("Live Results");
+  EXPECT_EQ(request.Settings().title, "Live Results");
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ class AdvancedExportDialogTest : public QObject {
     QStringList offered;
     for (int i = 0; i < f.Formats()->count(); ++i) offered << f.Formats()->itemText(i);
     QStringList expected;
-    for (const app::ExportFormatInfo& info : app::ExportFormats()) expected << gui::ToQString(info.description);
+    for (const app::ExportFormatInfo& info : app::AdvancedExportFormats()) expected << gui::ToQString(info.description);
     QCOMPARE(offered, expected);
     QCOMPARE(Child<QLabel>(&f.dialog, "lblRows")->text(), QStringLiteral("3 rows to export"));
 

@@ -27,6 +27,7 @@
 #include "gui/results/ResultsPage.h"
 #include "gui/widgets/CustomDrawStatusPane.h"
 #include "gui/widgets/TThreadMenuCancelStatusPane.h"
+#include "printing/PdfReader.h"
 #include "support/GatedExportWriter.h"
 #include "support/TestSupport.h"
 #include "support/TestWorkspace.h"
@@ -385,6 +386,36 @@ class ResultsPageTest : public QObject {
                           "LAB-1;LAB;Windows XP;SOFTWARE\\Microsoft;DigitalProductId;KEY",
                           "LAB-3;LAB;Windows XP;SOFTWARE\\Microsoft;DigitalProductId;KEY",
                           "LAB-5;LAB;Windows XP;SOFTWARE\\Microsoft;DigitalProductId;KEY"}));
+  }
+
+  // PDF in the advanced export: the detailed results as printed, under their status groups.
+  void advancedExportToPdfWritesTheResultsGroupedByStatus() {
+    Program program;
+    program.AddResult("PC3", "Windows XP", "K3");
+    program.AddResult("PC1", "Office 2003", "K1");
+    program.AddResult("PC2", "Windows XP", "K2");
+    const std::filesystem::path file = program.path() / "results.pdf";
+    DialogDriver driver({ExportAs(app::ExportFormat::Pdf, file)});
+    QMenu* menu = program.Page()->ExportButton(scan::ResultTab::Detailed)->menu();
+    Opened(menu);
+    Item(menu, app::kExportAdvanced)->trigger();
+    QVERIFY(driver.Finished());
+    QTRY_VERIFY_WITH_TIMEOUT(program.Idle(), kDeadlineMs);
+    QVERIFY(program.Messages().empty());
+    const pdftest::Info info = pdftest::ReadInfo(file);
+    QVERIFY(info.width > info.height);
+    QStringList lines;
+    for (const QString& line : pdftest::PageTexts(file).join(QString()).split(QLatin1Char('\n')))
+      if (!line.trimmed().isEmpty()) lines << line.simplified();
+    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines.at(0), QStringLiteral("Detailed Results"));
+    QCOMPARE(lines.at(1), QStringLiteral("Machine DomainName Scanned from key Product key value Product key data"));
+    QCOMPARE(lines.at(2), QStringLiteral("Status: Office 2003 (1)"));
+    QCOMPARE(lines.at(3), QStringLiteral("PC1 LAB SOFTWARE\\Microsoft DigitalProductId K1"));
+    QCOMPARE(lines.at(4), QStringLiteral("Status: Windows XP (2)"));
+    QVERIFY(lines.at(5).startsWith(QLatin1String("PC2 ")));
+    QVERIFY(lines.at(6).startsWith(QLatin1String("PC3 ")));
+    QCOMPARE(lines.at(7), QStringLiteral("Page 1 of 1"));
   }
 
   // After a scan with one thread the live list has lines: its menus offer the advanced
