@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "app/export/MachineTreeExport.h"
 #include "gui/widgets/QtText.h"
 
 namespace gui {
@@ -179,7 +180,7 @@ QVariant MachineTreeModel::data(const QModelIndex& index, int role) const {
 
 QVariant MachineTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  return section == 0 ? QStringLiteral("Caption") : QStringLiteral("Value");
+  return QString::fromLatin1(section == 0 ? app::kTreeCaptionColumn : app::kTreeValueColumn);
 }
 
 Qt::ItemFlags MachineTreeModel::flags(const QModelIndex& index) const {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include "app/export/MachineTreeExport.h"
 #include "discovery/MachineData.h"
 #include "gui/machinetree/ActiveMachinesDialog.h"
 #include "gui/machinetree/AddMachinesDialog.h"
@@ -16,11 +17,16 @@
 #include "gui/machinetree/EnumerateDomainDialog.h"
 #include "gui/machinetree/FetchDateDialog.h"
 #include "gui/machinetree/RefreshViaIpRangeDialog.h"
+#include "gui/printing/Printout.h"
 #include "gui/widgets/CommandGuard.h"
 #include "gui/widgets/QtText.h"
 
 namespace gui {
 namespace {
+
+// The view shows a fact's value beside its caption; on paper it has a column of its own.
+constexpr int kPrintedCaptionWidth = 2;
+constexpr int kPrintedValueWidth = 3;
 
 // The hourglass while a command works.
 struct WaitCursor {
@@ -118,11 +124,11 @@ MachineTreePanel::MachineTreePanel(discovery::MachineTreeFrame& frame, base::Dia
   Add(namesMenu_, "&All Selected", "aiToolsAllMachinesToText", [this] { MachineNamesToText(true); });
   Add(namesMenu_, "&Connected Selected", "aiToolsConnectedMachinesToText", [this] { MachineNamesToText(false); });
   Add(toolsMenu_, "Displa&y Red Machines", "aiToolsDisplayRedMachines", {});
-  // Printing comes with the result views.
   QMenu* print = menu_->addMenu(QStringLiteral("&Print"));
-  print->setEnabled(false);
-  print->addAction(QStringLiteral("&Print..."));
-  print->addAction(QStringLiteral("Pre&view..."));
+  bound_[QStringLiteral("printMenu")].append(print->menuAction());
+  AddFor("aiPrintMachineList", print, "&Print...", "mniPrintMachineList", [this] { PrintMachineList(false); });
+  AddFor("aiPrintPreviewMachineList", print, "Pre&view...", "mniPrintPreviewMachineList",
+         [this] { PrintMachineList(true); });
   menu_->addSeparator();
   Add(menu_, "&Clear", "aiClear", [this] { ClearAll(); });
   connect(view_, &QWidget::customContextMenuRequested, this, &MachineTreePanel::ShowContextMenu);
@@ -225,6 +231,23 @@ void MachineTreePanel::ApplyStates(const discovery::TreeCommandStates& states) {
 void MachineTreePanel::Trigger(const char* command) {
   const QList<QAction*> items = bound_.value(QString::fromUtf8(command));
   if (!items.isEmpty()) items.front()->trigger();
+}
+
+Printout MachineTreePanel::TreePrintout() const {
+  // The nodes as they are now; the printing reads only this copy.
+  const app::TreeOrder order{view_->header()->sortIndicatorSection() == 1 ? 1 : 0,
+                             view_->header()->sortIndicatorOrder() == Qt::DescendingOrder};
+  return {QString::fromUtf8(kTreePrintTitle), [nodes = frame_.Tree().Snapshot(), order](app::ExportWriter& pages) {
+            app::ExportMachineTree(nodes, order, kPrintedCaptionWidth, kPrintedValueWidth, pages);
+          }};
+}
+
+void MachineTreePanel::PrintMachineList(bool preview) {
+  view_->expandAll();
+  if (preview)
+    ShowPrintPreview(window(), TreePrintout());
+  else
+    PrintWithDialog(window(), TreePrintout());
 }
 
 void MachineTreePanel::ShowContextMenu(const QPoint& at) {

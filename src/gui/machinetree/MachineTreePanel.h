@@ -16,11 +16,14 @@
 #include "gui/machinetree/MachineTreeModel.h"
 #include "gui/machinetree/MachineTreeView.h"
 #include "gui/machinetree/ProviderDomainBoxes.h"
+#include "gui/printing/Printout.h"
 
 class QAction;
 class QMenu;
 
 namespace gui {
+
+inline constexpr char kTreePrintTitle[] = "Available Machines";
 
 class MachineTreePanel : public QWidget {
   Q_OBJECT
@@ -71,6 +74,11 @@ class MachineTreePanel : public QWidget {
   void CurrentUser();
   void AddActiveMachinesToQueue();
   void EditData();
+  // Every node opened, then the whole tree printed (the print dialog first) or previewed.
+  void PrintMachineList(bool preview);
+  // The tree as printed: every provider, domain and machine with its facts, also of
+  // collapsed nodes, in the view's order.
+  Printout TreePrintout() const;
 
  signals:
   // After a command that changed the tree.
