@@ -66,7 +66,9 @@ bool ExportTools::RunAdvanced(AdvancedExport request, std::function<void(int per
   BackgroundJob::Events events{std::move(progress), std::move(ended)};
   return job_.Start(
       [request = std::move(request), makeWriter = makeWriter_](JobControl& job) {
-        const std::unique_ptr<ExportWriter> writer = makeWriter(request.Format(), request.File(), request.Settings());
+        ExportSettings settings = request.Settings();
+        settings.stop = job.StopToken();
+        const std::unique_ptr<ExportWriter> writer = makeWriter(request.Format(), request.File(), settings);
         request.Write(*writer, Watched(job));
       },
       std::move(events));

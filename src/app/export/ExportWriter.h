@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,9 @@ struct ExportSettings {
   // The workbook's creation time (.xlsx keeps it); the moment it is written when unset.
   // Set it to write the same bytes twice.
   std::optional<std::chrono::system_clock::time_point> created{};
+  // Asked to stop, a writer whose Finish takes long (the pages of a PDF) ends it early and
+  // leaves the target as it was.
+  std::stop_token stop{};
 };
 
 class ExportWriter {

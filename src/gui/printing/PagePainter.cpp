@@ -110,13 +110,24 @@ bool PagePainter::Paint(QPainter& painter, QPagedPaintDevice& device, const Page
   const QFontMetricsF textMetrics(g.text, &device), boldMetrics(g.bold, &device), titleMetrics(g.title, &device);
   const QPen rule(kRule, 0);
 
-  // A cell's text in its rectangle, cut to fit; `inset` leaves room for the level.
+  // A cell's text in its rectangle, cut to fit; `inset` leaves room for the level. Drawn at
+  // its baseline: a page of a large grid holds hundreds of cells, and laying each out as a
+  // text block would take most of the time.
   const auto cell = [&](const QRectF& box, double inset, const QString& text, const QFontMetricsF& metrics,
                         Qt::Alignment alignment) {
     const QRectF room = box.adjusted(g.padding + inset, 0, -g.padding, 0);
     if (room.width() <= 0 || text.isEmpty()) return;
-    painter.drawText(room, alignment | Qt::AlignVCenter | Qt::TextSingleLine,
-                     metrics.elidedText(text, Qt::ElideRight, room.width()));
+    double width = metrics.horizontalAdvance(text);
+    QString shown = text;
+    if (width > room.width()) {
+      shown = metrics.elidedText(text, Qt::ElideRight, room.width());
+      width = metrics.horizontalAdvance(shown);
+    }
+    const double x = alignment == Qt::AlignRight     ? room.right() - width
+                     : alignment == Qt::AlignHCenter ? room.left() + (room.width() - width) / 2
+                                                     : room.left();
+    const double baseline = room.top() + (room.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+    painter.drawText(QPointF(x, baseline), shown);
   };
 
   for (int p = 0; p < pages; ++p) {

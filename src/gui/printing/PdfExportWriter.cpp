@@ -9,8 +9,12 @@ namespace gui {
 PdfExportWriter::PdfExportWriter(const std::filesystem::path& target, const app::ExportSettings& settings)
     : file_(target),
       rows_(settings.headerRow),
-      title_(settings.title.empty() ? PathText(target.stem()) : ToQString(settings.title)) {}
+      title_(settings.title.empty() ? PathText(target.stem()) : ToQString(settings.title)),
+      stop_(settings.stop) {}
 
-void PdfExportWriter::Finish() { WritePdf(rows_, title_, PrintoutPageLayout(DefaultPageSize()), file_); }
+void PdfExportWriter::Finish() {
+  WritePdf(rows_, title_, PrintoutPageLayout(DefaultPageSize()), file_,
+           [stop = stop_](int, int) { return !stop.stop_requested(); });
+}
 
 }  // namespace gui

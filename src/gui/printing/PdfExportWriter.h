@@ -1,7 +1,9 @@
 #pragma once
 // The advanced export's PDF: the rows it is handed, laid out as a printout of them, written
-// when the last one is in (Finish); without Finish the target stays as it was.
+// when the last one is in (Finish); without Finish, or when the settings' stop is requested
+// while it paints the pages, the target stays as it was.
 #include <filesystem>
+#include <stop_token>
 
 #include "app/export/ExportFile.h"
 #include "app/export/ExportWriter.h"
@@ -23,6 +25,7 @@ class PdfExportWriter final : public app::ExportWriter {
   app::ExportFile file_;  // opened first, so that a target that cannot be written fails at once
   PrintedRows rows_;
   QString title_;
+  std::stop_token stop_;
 };
 
 }  // namespace gui

@@ -290,6 +290,19 @@ class PrintoutTest : public QObject {
     QVERIFY2(lines.at(1).startsWith(QLatin1String("cell-1")) && lines.at(1).endsWith(QLatin1String("42")),
              qPrintable(lines.at(1)));
     QCOMPARE(lines.at(2), QStringLiteral("Page 1 of 1"));
+    // Asked to stop while it paints the pages: the target as it was.
+    std::stop_source stop;
+    stop.request_stop();
+    settings.stop = stop.get_token();
+    settings.title = "Stopped rows";
+    {
+      const std::unique_ptr<app::ExportWriter> stopped = gui::MakePdfWriter(file, settings);
+      stopped->Begin(columns);
+      stopped->DataRow(cells, 0);
+      stopped->Finish();
+    }
+    QCOMPARE(Lines(pdftest::PageTexts(file).at(0)).at(0), QStringLiteral("Exported rows"));
+    QCOMPARE(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     // Without a title, the file's name.
     const std::unique_ptr<app::ExportWriter> untitled = gui::MakePdfWriter(dir / "named.pdf", {});
     untitled->Begin(columns);

@@ -16,12 +16,14 @@
 #include "app/export/ExportTools.h"
 #include "base/ScriptedDialogs.h"
 #include "gui/QtUiQueue.h"
+#include "gui/printing/Printout.h"
 #include "gui/results/AdvancedExportDialog.h"
 #include "gui/widgets/QtText.h"
 #include "support/GatedExportWriter.h"
 #include "support/TestSupport.h"
 
 using guitest::Child;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -184,6 +186,42 @@ class AdvancedExportDialogTest : public QObject {
     QVERIFY(f.dialog.isVisible());
     QVERIFY(!f.Error()->isVisible());
     QVERIFY(!std::filesystem::exists(file));
+  }
+
+  // PDF pages are painted when the last row is in: "&Stop" then still ends the export
+  // without a file.
+  void stopWhileThePdfPagesArePaintedLeavesNoFile() {
+    Fixture f;
+    testsupport::Gate gate;
+    gate.Close();
+    struct HeldAtFinish final : app::ExportWriter {
+      HeldAtFinish(testsupport::Gate held, std::unique_ptr<app::ExportWriter> pdf)
+          : gate(std::move(held)), inner(std::move(pdf)) {}
+      void Begin(std::span<const app::ExportColumn> columns) override { inner->Begin(columns); }
+      void GroupRow(uint32_t level, std::string_view text) override { inner->GroupRow(level, text); }
+      void DataRow(std::span<const tables::ValueRef> cells, uint32_t level) override { inner->DataRow(cells, level); }
+      void Finish() override {
+        gate.Pass();
+        inner->Finish();
+      }
+      testsupport::Gate gate;
+      std::unique_ptr<app::ExportWriter> inner;
+    };
+    f.tools.SetWriterMaker([gate](app::ExportFormat format, const std::filesystem::path& target,
+                                  const app::ExportSettings& settings) -> std::unique_ptr<app::ExportWriter> {
+      return std::make_unique<HeldAtFinish>(gate, gui::MakeDesktopExportWriter(format, target, settings));
+    });
+    const std::filesystem::path file = f.dir.path() / "x.pdf";
+    f.Choose(app::ExportFormat::Pdf);
+    f.File()->setText(QString::fromStdString(file.string()));
+    f.Export();
+    QVERIFY(gate.WaitHeld());
+    QTest::mouseClick(Child<QPushButton>(&f.dialog, "btnStop"), Qt::LeftButton);
+    gate.Open();
+    QTRY_VERIFY_WITH_TIMEOUT(Child<QPushButton>(&f.dialog, "btnExport")->isEnabled(), kDeadlineMs);
+    QVERIFY(f.dialog.isVisible());
+    QVERIFY(!f.Error()->isVisible());
+    QVERIFY(fs::is_empty(f.dir.path()));
   }
 
   // Closing while the file is written stops the export; the dialog goes once the worker
