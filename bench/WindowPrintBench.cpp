@@ -4,7 +4,9 @@
 // thread waits) and through the advanced export's PDF writer — target within 5 s each,
 // with the pages, the file size and the peak memory.
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -39,10 +41,19 @@ void Fill(tables::DataTable& table) {
   }
 }
 
+// The page count the document's page tree gives ("/Count N").
+int Pages(const fs::path& file) {
+  QFile in(QString::fromStdString(file.string()));
+  if (!in.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray pdf = in.readAll();
+  const qsizetype at = pdf.indexOf("/Count ");
+  return at < 0 ? 0 : std::atoi(pdf.constData() + at + 7);
+}
+
 void Result(const char* name, double seconds, const fs::path& file) {
   bench::Report(name, kRows, "rows", seconds);
-  std::printf("%-40s %12.1f MiB, goal %.0f s: %s\n", "", static_cast<double>(fs::file_size(file)) / 1048576.0,
-              kGoalSeconds, seconds <= kGoalSeconds ? "met" : "MISSED");
+  std::printf("%-40s %12d pages, %.1f MiB, goal %.0f s: %s\n", "", Pages(file),
+              static_cast<double>(fs::file_size(file)) / 1048576.0, kGoalSeconds, seconds <= kGoalSeconds ? "met" : "MISSED");
 }
 
 }  // namespace
