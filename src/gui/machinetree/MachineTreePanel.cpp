@@ -18,6 +18,7 @@
 #include "gui/machinetree/FetchDateDialog.h"
 #include "gui/machinetree/RefreshViaIpRangeDialog.h"
 #include "gui/printing/Printout.h"
+#include "gui/toolwindows/AddViaIpRangeWindow.h"
 #include "gui/widgets/CommandGuard.h"
 #include "gui/widgets/QtText.h"
 
@@ -100,8 +101,7 @@ MachineTreePanel::MachineTreePanel(discovery::MachineTreeFrame& frame, base::Dia
   Add(fetchMenu_, "&Custom", "aiActionFetchCustom", [this] { Fetch(2); });
   menu_->addSeparator();
   Add(menu_, "&Add Machine(s) Manually", "aiActionAddMachines", [this] { AddMachines(); });
-  // Its result window comes with the result views.
-  Add(menu_, "Add Machine(s) via &IP Range", "aiActionAddMachinesviaIPRange", {});
+  Add(menu_, "Add Machine(s) via &IP Range", "aiActionAddMachinesviaIPRange", [this] { AddMachinesViaIpRange(); });
   menu_->addSeparator();
   Add(menu_, "Add &Description", "aiAdddescription", [this] { AddDescription(); });
   Add(menu_, "&Edit Data", "aiEditData", [this] { EditData(); });
@@ -207,7 +207,8 @@ void MachineTreePanel::FillScanNetworkMenu(QMenu* menu) {
          [this] { Fetch(0); });
   AddFor("aiActionAddMachines", menu, "&Add Computers(s) from Manually Input", "mniAddManually",
          [this] { AddMachines(); });
-  Add(menu, "Add Computer(s) via &IP Range", "mniAddViaIpRange", {});
+  AddFor("aiActionAddMachinesviaIPRange", menu, "Add Computer(s) via &IP Range", "mniAddViaIpRange",
+         [this] { AddMachinesViaIpRange(); });
 }
 
 discovery::NodeKey MachineTreePanel::Current() const {
@@ -307,6 +308,13 @@ void MachineTreePanel::AddMachines() {
   while (dialog.exec() == QDialog::Accepted) {
     if (frame_.AddComputers(dialog.Provider(), dialog.Domain(), dialog.Names())) return;
   }
+}
+
+void MachineTreePanel::AddMachinesViaIpRange() {
+  if (!frame_.Services().resolver) return;
+  AddViaIpRangeWindow dialog(Choice(true), *frame_.Services().resolver, dialogs_, window());
+  if (dialog.exec() != QDialog::Accepted) return;
+  frame_.AddFoundMachines(dialog.Table());
 }
 
 void MachineTreePanel::AddDescription() {

@@ -65,6 +65,7 @@ class MachineTreePanel : public QWidget {
   void ScanIpRange();
   void Fetch(int mode);  // 0 new, 1 older than 30 days, 2 a chosen age
   void AddMachines();
+  void AddMachinesViaIpRange();
   void AddDescription();
   void RenameSelected();
   void DeleteSelected();
