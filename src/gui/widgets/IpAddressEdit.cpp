@@ -2,13 +2,30 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLatin1Char>
+#include <QValidator>
 #include <QWidget>
 
 namespace gui {
+namespace {
+
+// Digits of one octet: a keystroke that would make the value pass 255 is refused, where an
+// int validator takes 256 to 999 as text still being typed.
+class OctetValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    if (input.isEmpty()) return Intermediate;
+    for (const QChar c : input)
+      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return Invalid;
+    return input.toInt() <= 255 ? Acceptable : Invalid;
+  }
+};
+
+}  // namespace
 
 IpAddressEdit::IpAddressEdit(const QString& accessibleName, QWidget* parent) : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
@@ -16,7 +33,7 @@ IpAddressEdit::IpAddressEdit(const QString& accessibleName, QWidget* parent) : Q
   layout->setSpacing(2);
   for (size_t i = 0; i < segments_.size(); ++i) {
     auto* segment = new QLineEdit(QStringLiteral("0"));
-    segment->setValidator(new QIntValidator(0, 255, segment));
+    segment->setValidator(new OctetValidator(segment));
     segment->setMaxLength(3);
     segment->setFixedWidth(40);
     segment->setAlignment(Qt::AlignRight);

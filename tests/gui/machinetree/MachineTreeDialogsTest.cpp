@@ -56,9 +56,15 @@ class MachineTreeDialogsTest : public QObject {
     Type(to, QStringLiteral("10.0.0.30"));
     QVERIFY(dialog.Ok()->isEnabled());
     QCOMPARE(dialog.Last(), std::string("10.0.0.30"));
-    // A segment takes at most 255.
+    // A segment takes three digits and at most 255: the keystroke that would pass it is refused.
     from->Segment(3)->setText(QStringLiteral("300"));
     QVERIFY(!from->Segment(3)->hasAcceptableInput());
+    for (const auto& [typed, kept] : {std::pair{"2555", "255"}, {"256", "25"}, {"999", "99"}, {"1x7", "17"}}) {
+      from->Segment(3)->clear();
+      from->Segment(3)->setFocus();
+      QTest::keyClicks(from->Segment(3), QString::fromLatin1(typed));
+      QCOMPARE(from->Segment(3)->text(), QString::fromLatin1(kept));
+    }
 
     Type(dialog.IgnoreEdit(), QStringLiteral("10.0.0.1"));
     QVERIFY(dialog.AddIgnored());
