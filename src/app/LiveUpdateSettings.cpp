@@ -52,6 +52,7 @@ bool ReadLiveUpdateSettings(platform::Registry& registry, LiveUpdateSettings& se
   settings.ProxyByPass = store.ReadString(s, "ProxyByPass", defaults.ProxyByPass);
   settings.ProxyPort = store.ReadString(s, "ProxyPort", defaults.ProxyPort);
   settings.ProxyServer = store.ReadString(s, "ProxyServer", defaults.ProxyServer);
+  settings.UpdateAddress = store.ReadString(s, "UpdateAddress", defaults.UpdateAddress);
   return store.Error() == platform::kErrorSuccess;
 }
 
@@ -67,7 +68,8 @@ bool WriteLiveUpdateSettings(platform::Registry& registry, const LiveUpdateSetti
          store.WriteString(s, "ProxyAccessType", ProxyAccessTypeName(settings.ProxyAccessType)) &&
          store.WriteString(s, "ProxyByPass", settings.ProxyByPass) &&
          store.WriteString(s, "ProxyPort", settings.ProxyPort) &&
-         store.WriteString(s, "ProxyServer", settings.ProxyServer);
+         store.WriteString(s, "ProxyServer", settings.ProxyServer) &&
+         store.WriteString(s, "UpdateAddress", settings.UpdateAddress);
 }
 
 UpdateConnection ToUpdateConnection(const LiveUpdateSettings& settings) {
@@ -79,6 +81,7 @@ UpdateConnection ToUpdateConnection(const LiveUpdateSettings& settings) {
   int32_t port = 0;
   c.port = (ParseDecimalInt(settings.ProxyPort, port) && port > 0 && port <= 65535) ? port : kDefaultProxyPort;
   c.server = settings.ProxyServer;
+  c.updateAddress = settings.UpdateAddress;
   return c;
 }
 
@@ -107,7 +110,11 @@ void LiveUpdateSettingsEditor::Show() {
   visible_ = true;
 }
 
-void LiveUpdateSettingsEditor::Default() { values_ = LiveUpdateSettings{}; }
+void LiveUpdateSettingsEditor::Default() {
+  LiveUpdateSettings defaults;
+  defaults.UpdateAddress = std::move(values_.UpdateAddress);
+  values_ = std::move(defaults);
+}
 
 bool LiveUpdateSettingsEditor::Ok() {
   const bool written = WriteLiveUpdateSettings(registry_, values_, protector_);

@@ -1,6 +1,9 @@
 #pragma once
 // The connection settings of the live update, section "LiveUpdateSettings" below
 // HKEY_CURRENT_USER\Software\Quorvane, and what the live update window does with them.
+// Besides the six connection values the section holds "UpdateAddress", the address of the
+// version information file: the program has no built-in one. A store written before it
+// existed reads with the address empty.
 //
 // "HttpPassword" is stored sealed when a base::SecretProtector is given; a value that is not
 // sealed (an older version stored it as typed) is taken as the password itself, and the
@@ -37,15 +40,16 @@ struct LiveUpdateSettings {
   std::string ProxyByPass = "127.0.0.1;";
   std::string ProxyPort = "8080";
   std::string ProxyServer;
+  std::string UpdateAddress;
 
   friend bool operator==(const LiveUpdateSettings&, const LiveUpdateSettings&) = default;
 };
 
-// Reads the six values with their defaults; an access type other than the three names
+// Reads the seven values with their defaults; an access type other than the three names
 // reads as "atPreconfig". False when the store could not be read.
 bool ReadLiveUpdateSettings(platform::Registry& registry, LiveUpdateSettings& settings,
                             base::SecretProtector* protector);
-// Writes the six values (the access type as its name). False when a write failed, or when
+// Writes the seven values (the access type as its name). False when a write failed, or when
 // the password could not be sealed (it is then not written at all).
 bool WriteLiveUpdateSettings(platform::Registry& registry, const LiveUpdateSettings& settings,
                              base::SecretProtector* protector);
@@ -59,6 +63,7 @@ struct UpdateConnection {
   std::string byPass;
   int port = kDefaultProxyPort;
   std::string server;
+  std::string updateAddress;  // where the version information file is; empty: none set
 };
 UpdateConnection ToUpdateConnection(const LiveUpdateSettings& settings);
 
@@ -81,7 +86,8 @@ class LiveUpdateSettingsEditor {
   void Apply();
   // Shown: remembers the values for "Cancel".
   void Show();
-  // "Default": the default values in the fields, nothing written.
+  // "Default": the default connection values in the fields, nothing written. The update
+  // address has no default and stays as it is.
   void Default();
   // "OK": writes, applies, closes. A failed write shows "Error writing to Registry..."
   // (remembered) and still applies. Returns whether the write succeeded.

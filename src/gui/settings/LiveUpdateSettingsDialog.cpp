@@ -39,6 +39,8 @@ LiveUpdateSettingsDialog::LiveUpdateSettingsDialog(app::LiveUpdateSettingsEditor
   port_ = textField("edProxyPort", &app::LiveUpdateSettings::ProxyPort);
   port_->setValidator(new QIntValidator(0, 65535, port_));
   server_ = textField("edProxyServer", &app::LiveUpdateSettings::ProxyServer);
+  address_ = textField("edUpdateAddress", &app::LiveUpdateSettings::UpdateAddress);
+  address_->setPlaceholderText(QStringLiteral("https://"));
 
   accessType_ = new QComboBox(this);
   accessType_->setObjectName(QStringLiteral("cbProxyAccessType"));
@@ -51,6 +53,7 @@ LiveUpdateSettingsDialog::LiveUpdateSettingsDialog(app::LiveUpdateSettingsEditor
     form->addRow(QString::fromLatin1(label), field);
     field->setAccessibleName(QString::fromLatin1(label).remove(QLatin1Char('&')));
   };
+  row("Update a&ddress", address_);
   row("&User name", userName_);
   row("&Password", password_);
   row("Proxy &access type", accessType_);
@@ -88,7 +91,7 @@ LiveUpdateSettingsDialog::LiveUpdateSettingsDialog(app::LiveUpdateSettingsEditor
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
-  setMinimumWidth(380);
+  setMinimumWidth(460);
   Refresh();
 }
 
@@ -101,6 +104,7 @@ void LiveUpdateSettingsDialog::Refresh() {
   server_->setText(ToQString(values.ProxyServer));
   port_->setText(ToQString(values.ProxyPort));
   byPass_->setText(ToQString(values.ProxyByPass));
+  address_->setText(ToQString(values.UpdateAddress));
 }
 
 void LiveUpdateSettingsDialog::ShowModal() {

@@ -32,6 +32,7 @@ class LiveUpdateSettingsDialog : public QDialog {
   QLineEdit* byPass_;
   QLineEdit* port_;
   QLineEdit* server_;
+  QLineEdit* address_;  // the version information file's
 };
 
 }  // namespace gui

@@ -389,22 +389,24 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(setting_->ScanWorkerLimit(), 1);
   }
 
-  // Live update: "Default" fills the defaults, "OK" stores them with the password sealed;
-  // "Cancel" restores what the window opened with.
+  // Live update: "Default" fills the defaults and leaves the update address (it has none),
+  // "OK" stores them with the password sealed; "Cancel" restores what the window opened with.
   void liveUpdateDefaultOkCancel() {
     QTemporaryDir dir;
     queue::AltCredentialKey key(dir.filePath("user.key").toStdString());
     queue::UserKeySecretProtector protector(key);
     registry_->Put(kLiveUpdateKey, "ProxyServer", "proxy.corp");
     registry_->Put(kLiveUpdateKey, "ProxyAccessType", "atUseProxy");
+    registry_->Put(kLiveUpdateKey, "UpdateAddress", "https://updates.corp/quorvane.txt");
     app::LiveUpdateSettingsEditor settings(*registry_, *dialogs_, &protector);
     QVERIFY(settings.Load());
     gui::LiveUpdateSettingsDialog window(settings);
 
-    QString serverAfterDefault, typeAfterDefault, portAfterDefault;
+    QString serverAfterDefault, typeAfterDefault, portAfterDefault, addressAfterDefault;
     bool passwordMasked = false;
     DialogDriver driver({[&](QDialog* dialog) {
       Child<QPushButton>(dialog, "btnDefault")->click();
+      addressAfterDefault = Child<QLineEdit>(dialog, "edUpdateAddress")->text();
       serverAfterDefault = Child<QLineEdit>(dialog, "edProxyServer")->text();
       typeAfterDefault = Child<QComboBox>(dialog, "cbProxyAccessType")->currentText();
       portAfterDefault = Child<QLineEdit>(dialog, "edProxyPort")->text();
@@ -418,6 +420,7 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(serverAfterDefault, QString());
     QCOMPARE(typeAfterDefault, QString("atPreconfig"));
     QCOMPARE(portAfterDefault, QString("8080"));
+    QCOMPARE(addressAfterDefault, QString("https://updates.corp/quorvane.txt"));
     QVERIFY(passwordMasked);
     QCOMPARE(registry_->GetText(kLiveUpdateKey, "ProxyServer"), std::string());
     QCOMPARE(registry_->GetText(kLiveUpdateKey, "ProxyAccessType"), std::string("atPreconfig"));
@@ -430,6 +433,7 @@ class SettingsDialogTest : public QObject {
       Child<QComboBox>(dialog, "cbProxyAccessType")->setFocus();
       PressKey(dialog, Qt::Key_Down);
       Type(Child<QLineEdit>(dialog, "edProxyServer"), "other.corp");
+      Type(Child<QLineEdit>(dialog, "edUpdateAddress"), "http://elsewhere/");
       Child<QPushButton>(dialog, "btnCancel")->click();
     }});
     window.ShowModal();
@@ -437,6 +441,16 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(settings.Values().ProxyServer, std::string());
     QCOMPARE(settings.Values().ProxyAccessType, app::ProxyAccessType::Preconfig);
     QCOMPARE(settings.Values().HttpPassword, std::string("s3cret"));
+    QCOMPARE(settings.Values().UpdateAddress, std::string("https://updates.corp/quorvane.txt"));
+
+    // A new address typed in the window is stored by "OK".
+    DialogDriver address({[&](QDialog* dialog) {
+      Type(Child<QLineEdit>(dialog, "edUpdateAddress"), "https://updates.corp/v2.txt");
+      Child<QPushButton>(dialog, "btnOK")->click();
+    }});
+    window.ShowModal();
+    QVERIFY(address.Finished());
+    QCOMPARE(registry_->GetText(kLiveUpdateKey, "UpdateAddress"), std::string("https://updates.corp/v2.txt"));
   }
 
  private:
