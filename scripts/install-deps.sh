@@ -13,6 +13,7 @@ packages=(
   samba-dev libsmbclient-dev samba libnss-wrapper
   libxlsxwriter-dev python3-openpyxl
   poppler-utils
+  libcurl4-openssl-dev libssl-dev openssl
 )
 
 missing=()
