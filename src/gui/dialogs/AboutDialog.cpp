@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/liveupdate/ProgramVersion.h"
+#include "gui/widgets/QtText.h"
+
 namespace gui {
 
 AboutDialog::AboutDialog(const QString& networkText, QWidget* parent) : QDialog(parent) {
@@ -16,7 +19,7 @@ AboutDialog::AboutDialog(const QString& networkText, QWidget* parent) : QDialog(
   big.setPointSizeF(big.pointSizeF() * 1.6);
   name->setFont(big);
   auto* what = new QLabel(QStringLiteral("Scan Product Keys and Other License Codes in Networks"));
-  auto* version = new QLabel(QStringLiteral("Version ") + QString::fromUtf8(kProgramVersion));
+  auto* version = new QLabel(QStringLiteral("Version ") + ToQString(app::kRunningVersion));
   auto* network = new QLabel(networkText);
   network->setWordWrap(true);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

@@ -4,8 +4,6 @@
 
 namespace gui {
 
-inline constexpr char kProgramVersion[] = "1.23.86.163";
-
 class AboutDialog : public QDialog {
   Q_OBJECT
 
