@@ -32,6 +32,8 @@ LiveUpdateSettingsDialog::LiveUpdateSettingsDialog(app::LiveUpdateSettingsEditor
             [this, field](const QString& text) { settings_.Edit().*field = ToStdString(text); });
     return edit;
   };
+  address_ = textField("edUpdateAddress", &app::LiveUpdateSettings::UpdateAddress);
+  address_->setPlaceholderText(QStringLiteral("https://"));
   userName_ = textField("edHttpUsername", &app::LiveUpdateSettings::HttpUsername);
   password_ = textField("edHttpPassword", &app::LiveUpdateSettings::HttpPassword);
   password_->setEchoMode(QLineEdit::Password);
@@ -39,8 +41,6 @@ LiveUpdateSettingsDialog::LiveUpdateSettingsDialog(app::LiveUpdateSettingsEditor
   port_ = textField("edProxyPort", &app::LiveUpdateSettings::ProxyPort);
   port_->setValidator(new QIntValidator(0, 65535, port_));
   server_ = textField("edProxyServer", &app::LiveUpdateSettings::ProxyServer);
-  address_ = textField("edUpdateAddress", &app::LiveUpdateSettings::UpdateAddress);
-  address_->setPlaceholderText(QStringLiteral("https://"));
 
   accessType_ = new QComboBox(this);
   accessType_->setObjectName(QStringLiteral("cbProxyAccessType"));
@@ -60,6 +60,10 @@ LiveUpdateSettingsDialog::LiveUpdateSettingsDialog(app::LiveUpdateSettingsEditor
   row("Proxy ser&ver", server_);
   row("Proxy p&ort", port_);
   row("Proxy &bypass", byPass_);
+
+  // Tab goes down the fields as they are shown.
+  QWidget* fields[] = {address_, userName_, password_, accessType_, server_, port_, byPass_};
+  for (size_t i = 1; i < std::size(fields); ++i) setTabOrder(fields[i - 1], fields[i]);
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("btnOK"));

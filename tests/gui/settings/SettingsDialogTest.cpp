@@ -404,7 +404,10 @@ class SettingsDialogTest : public QObject {
 
     QString serverAfterDefault, typeAfterDefault, portAfterDefault, addressAfterDefault;
     bool passwordMasked = false;
+    QString focused;
     DialogDriver driver({[&](QDialog* dialog) {
+      QApplication::setActiveWindow(dialog);
+      focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
       Child<QPushButton>(dialog, "btnDefault")->click();
       addressAfterDefault = Child<QLineEdit>(dialog, "edUpdateAddress")->text();
       serverAfterDefault = Child<QLineEdit>(dialog, "edProxyServer")->text();
@@ -421,6 +424,7 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(typeAfterDefault, QString("atPreconfig"));
     QCOMPARE(portAfterDefault, QString("8080"));
     QCOMPARE(addressAfterDefault, QString("https://updates.corp/quorvane.txt"));
+    QCOMPARE(focused, QString("edUpdateAddress"));  // the first field shown
     QVERIFY(passwordMasked);
     QCOMPARE(registry_->GetText(kLiveUpdateKey, "ProxyServer"), std::string());
     QCOMPARE(registry_->GetText(kLiveUpdateKey, "ProxyAccessType"), std::string("atPreconfig"));
