@@ -1,6 +1,7 @@
 #include "gui/liveupdate/LiveUpdateRunner.h"
 
 #include <QDesktopServices>
+#include <QPointer>
 #include <QUrl>
 
 #include "app/liveupdate/UpdateMessages.h"
@@ -38,15 +39,21 @@ void LiveUpdateRunner::CheckForUpdates() {
   auto outcome = std::make_shared<app::UpdateOutcome>();
   LiveUpdateProgressDialog progress(window_);
   connect(&progress, &LiveUpdateProgressDialog::cancelRequested, this, [this] { job_.Stop(); });
+  const QPointer<LiveUpdateProgressDialog> shown(&progress);
   job_.Start([check, outcome](app::JobControl& job) { *outcome = check.Run(job.StopToken()); },
-             {{}, [&progress, outcome](const app::JobEnd& end) {
+             {{}, [shown, outcome](const app::JobEnd& end) {
                 if (end.kind == app::JobEnd::Kind::Stopped) outcome->kind = app::UpdateOutcomeKind::Aborted;
                 if (end.kind == app::JobEnd::Kind::Failed)
                   *outcome = {app::UpdateOutcomeKind::Unreachable, {}, {}, end.error};
-                progress.Finish();
+                if (shown) shown->Finish();
               }});
-  // Returns once the end has arrived: the window ignores every other way of closing.
+  // Returns once the end has arrived (the window ignores every other way of closing), or
+  // when the program quits: the check is then stopped and nothing is reported.
   progress.exec();
+  if (job_.Running()) {
+    job_.Stop();
+    return;
+  }
   Report(*outcome);
 }
 
