@@ -73,6 +73,12 @@ bool PingHost(platform::Icmp& icmp, platform::Resolver& resolver, std::string_vi
     base::RecordError(code);
     return false;
   }
+  // Closed also when the echo throws (a backend failing inside).
+  struct Closer {
+    platform::Icmp& icmp;
+    platform::IcmpHandle handle;
+    ~Closer() { icmp.CloseHandle(handle); }
+  } closer{icmp, handle};
   std::array<uint8_t, kPingDataSize> data;
   data.fill(kPingDataByte);
   platform::EchoResult reply;
@@ -85,7 +91,6 @@ bool PingHost(platform::Icmp& icmp, platform::Resolver& resolver, std::string_vi
   } else {
     base::RecordErrorText(IcmpStatusText(reply.status), false, base::kErrorOwnText);
   }
-  icmp.CloseHandle(handle);
   return answered;
 }
 

@@ -2,6 +2,7 @@
 // Stand-ins for the resolver and ICMP echo that answer from tables and remember what
 // they were asked.
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ class FakeIcmp : public platform::Icmp {
     sentTo.push_back(platform::InetNtoa(destination));
     sentData.assign(data.begin(), data.end());
     timeouts.push_back(timeout);
+    if (raises) throw std::runtime_error("the echo failed inside");
     result = answer;
     return answer.replies;
   }
@@ -72,6 +74,7 @@ class FakeIcmp : public platform::Icmp {
   }
 
   platform::WinError createError = 0;
+  bool raises = false;  // the echo throws, as a backend failing inside would
   platform::EchoResult answer;
   uint64_t opened = 0;
   int closed = 0;

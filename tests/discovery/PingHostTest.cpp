@@ -41,6 +41,14 @@ TEST_F(PingHostTest, OneEchoOf32XBytesAndTheReplysRoundTrip) {
   EXPECT_EQ(LogText(), "");                   // the trace line needs forced logging
 }
 
+// The caller learns of the error; the handle is not left open behind it.
+TEST_F(PingHostTest, AnEchoThatRaisesAnErrorStillClosesItsHandle) {
+  icmp_.raises = true;
+  EXPECT_THROW(Ping("10.0.0.5"), std::runtime_error);
+  EXPECT_EQ(icmp_.opened, 1u);
+  EXPECT_EQ(icmp_.closed, 1);
+}
+
 TEST_F(PingHostTest, RoundTripOfZeroIsReportedAsOne) {
   Reply(0);
   ASSERT_TRUE(Ping("10.0.0.5"));

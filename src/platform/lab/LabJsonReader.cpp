@@ -538,6 +538,11 @@ class LabParser {
         c_.warnings().push_back(fkey + ": unknown call, ignored");
         continue;
       }
+      if (code.is_string() && code.get<std::string>() == kFaultRaise) {
+        traits.raises[call] = true;
+        continue;
+      }
+      if (!code.is_number_integer()) c_.Fail(fkey, "must be a whole number (a Windows error code) or \"raise\"");
       traits.faults[call] = c_.Unsigned(code, fkey);
     }
   }

@@ -47,8 +47,12 @@ inline constexpr size_t kLabCallCount = static_cast<size_t>(LabCall::kCount);
 const std::array<const char*, kLabCallCount>& LabCallNames();
 // The key of `faults` that holds them back until the machine has answered that many calls.
 inline constexpr char kFaultsAfterCallsKey[] = "after_calls";
+// The value of a call in `faults` that makes it raise an error (LabCallRaised) instead of
+// answering with a code.
+inline constexpr char kFaultRaise[] = "raise";
 
 using FaultTable = std::array<WinError, kLabCallCount>;  // 0: the call works
+using RaiseTable = std::array<bool, kLabCallCount>;      // true: the call raises
 
 enum class RegistryAccess { kOk, kDenied, kUnreachable };
 enum class ServiceState { kRunning, kStopped, kStoppedFails, kDenied };
@@ -103,6 +107,7 @@ struct MachineTraits {
   std::optional<WmiClasses> wmi;    // unset: WMI not available
   std::optional<uint32_t> latencyMs;  // unset: the lab's
   FaultTable faults{};
+  RaiseTable raises{};
   // faults.after_calls: the faults hold only once the machine has answered this many
   // calls, so that a machine can stop answering part-way through a scan.
   std::optional<uint32_t> faultsAfterCalls;

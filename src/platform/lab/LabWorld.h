@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Network.h"
 #include "platform/RegistryStore.h"
+#include "platform/lab/LabCallRaised.h"
 #include "platform/lab/LabModel.h"
 #include "platform/lab/LabRegistries.h"
 
@@ -74,13 +75,16 @@ class LabWorld {
   uint64_t NetworkCalls() const { return networkCalls_.load(std::memory_order_relaxed); }
   void CountNetworkCall() const { networkCalls_.fetch_add(1, std::memory_order_relaxed); }
   // The code `call` fails with under the machine's faults, 0 when it works; each call
-  // asks once, which counts it for faults.after_calls.
+  // asks once, which counts it for faults.after_calls. Throws LabCallRaised for a call the
+  // faults mark "raise".
   static WinError Fault(const Machine& machine, LabCall call) {
     const MachineTraits& traits = machine.traits();
     if (traits.faultsAfterCalls &&
         machine.answeredCalls.fetch_add(1, std::memory_order_relaxed) < *traits.faultsAfterCalls)
       return kErrorSuccess;
-    return traits.faults[static_cast<size_t>(call)];
+    const size_t index = static_cast<size_t>(call);
+    if (traits.raises[index]) throw LabCallRaised(machine.name(), LabCallNames()[index]);
+    return traits.faults[index];
   }
 
   // Services. nullopt when the machine has no service of that name.

@@ -131,6 +131,26 @@ TEST(LabFaults, AfterCallsHoldsTheFaultsBackUntilTheMachineAnsweredThatMany) {
   EXPECT_EQ(lab.OpenHandles(), 0u);
 }
 
+// A call marked "raise" throws instead of answering (a backend failing inside), held back
+// by after_calls as any fault; the machine's other calls answer as before.
+TEST(LabFaults, ACallMarkedRaiseThrowsInsteadOfAnswering) {
+  testsupport::TestLab lab(R"({"machines": [
+      {"name": "ODD", "domain": "LAB", "shares": ["ADMIN$"],
+       "faults": {"share": "raise", "registry_connect": "raise", "after_calls": 1}}]})");
+  NetConnections& connections = *lab.network().connections;
+  EXPECT_EQ(connections.ShareExists("\\\\ODD\\ADMIN$"), 0u);  // its first call: held back
+  EXPECT_THROW(connections.ShareExists("\\\\ODD\\ADMIN$"), lab::LabCallRaised);
+  HKey root;
+  try {
+    lab.registry().ConnectRegistry("ODD", kHkeyLocalMachine, root, kDefaultCallTimeout);
+    ADD_FAILURE() << "the connection answered";
+  } catch (const lab::LabCallRaised& e) {
+    EXPECT_STREQ(e.what(), "lab machine ODD: the registry_connect call raised an error");
+  }
+  EXPECT_EQ(connections.AddConnection("\\\\ODD", std::nullopt, std::nullopt), 0u);  // not marked
+  EXPECT_EQ(lab.OpenHandles(), 0u);
+}
+
 TEST(LabLatency, EachRemoteCallWaitsTheMachinesLatencyOnTheClock) {
   labtest::BasicLab lab;
   Registry& reg = *lab.net.registry;

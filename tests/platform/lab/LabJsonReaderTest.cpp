@@ -43,7 +43,7 @@ TEST(LabJsonReader, RefusesABrokenLabNamingFileKeyAndFault) {
       {R"({"machines": [{"name": "PC1", "domain": "D", "time": {"utc": "2026-02-30T09:00:00"}}]})",
        "machines[0].time.utc", "not a UTC time"},
       {R"({"machines": [{"name": "PC1", "domain": "D", "faults": {"ping": "often"}}]})", "machines[0].faults.ping",
-       "whole number"},
+       "whole number (a Windows error code) or \"raise\""},
       {R"({"machines": [{"name": "PC1", "domain": "D", "domain_member": true}]})", "machines[0].domain_member",
        "has no \"sid\""},
       {R"({"machines": [{"name": "PC1", "domain": "D"}, {"name": "pc1", "domain": "D"}]})", "machines[1].name",
