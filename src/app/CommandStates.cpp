@@ -19,6 +19,8 @@ CommandStates CommandStatesFor(const CommandFacts& f) {
   s.scanMenuShowsScanners = s.checkMenuShowsCommands = !f.queueEmpty;
 
   s.workArea = s.failedList = !queueWalked;
+  // A check may leave the grid to scroll in; a scan never does.
+  s.queueGrid = s.workArea || (f.connectionCheck && f.queueLeftActive && !scanning);
   // One export at a time.
   s.exportData = s.workArea && !f.exportRuns;
   s.reApply = idle && !f.failedListEmpty;

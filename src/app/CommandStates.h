@@ -15,6 +15,7 @@ struct CommandFacts {
   bool scanInProgress = false;   // the scan-in-progress flag: from a scan's start to its end
   size_t scanWorkers = 0;        // scan workers in the running list
   bool connectionCheck = false;  // the connection check walks the queue
+  bool queueLeftActive = false;  // ... and its options leave the queue grid active meanwhile
   bool treeCommandRuns = false;  // a machine tree command waits on a machine or a file on its worker
   bool listCommandRuns = false;  // a grid's list file is read or written on its worker
   bool exportRuns = false;       // an export writes its file on its worker
@@ -40,7 +41,8 @@ struct CommandStates {
   bool menus = false;                  // "&File", "&Settings", "&Product Keys Database", "&Live Update", "&Help"
   bool machineListFiles = false;       // the File menu's Open, Merge, Save and Save As Enumerate File
   // The "Machine Queue" tab.
-  bool workArea = false;    // the queue grid; the result views are greyed without it
+  bool workArea = false;    // the machine tree and the result views are greyed without it
+  bool queueGrid = false;   // the queue grid, enabled in its normal colour
   bool exportData = false;  // the three "Export Data" buttons of the result tabs
   bool failedList = false;  // the failed computers grid and its label
   bool management = false;  // btnManagement

@@ -1,6 +1,7 @@
 // The enabled state of every command of the main window in each state of the program —
-// idle, scanning, a scan ending without workers, the tree loading, a connection check, a
-// machine tree command on its worker, a grid's list file read or written on its worker —
+// idle, scanning, a scan ending without workers, the tree loading, a connection check (the
+// queue grid disabled or left active), a machine tree command on its worker, a grid's list
+// file read or written on its worker —
 // for each kind of tree selection and of queue and failed computers contents.
 #include <gtest/gtest.h>
 
@@ -86,6 +87,11 @@ const State kStates[] = {
     {"connection check", [](CommandFacts& f) { f.connectionCheck = true; }},
     {"tree command", [](CommandFacts& f) { f.treeCommandRuns = true; }},
     {"list file", [](CommandFacts& f) { f.listCommandRuns = true; }},
+    {"check, queue left active",
+     [](CommandFacts& f) {
+       f.connectionCheck = true;
+       f.queueLeftActive = true;
+     }},
 };
 constexpr size_t kStateCount = std::size(kStates);
 
@@ -128,7 +134,8 @@ constexpr char kTabShowing[] = "npdmbrDMeExqu";  // the "Available Machines" tab
 struct Rule {
   std::string name;  // a tree command: "tree." and its action's name
   Getter command;
-  // idle, scanning, scan without workers, tree busy, connection check, tree command, list file
+  // idle, scanning, scan without workers, tree busy, connection check, tree command, list file,
+  // check with the queue left active
   std::string expected[kStateCount];
 };
 
@@ -138,73 +145,75 @@ const std::vector<Rule>& Rules() {
   using L = tables::ListMenuState;
   using T = discovery::TreeCommandStates;
   static const std::vector<Rule> rules = {
-      {"ProcessingCancelStatusPane", Top(&S::processingCancel), {"", kAll, "", "", "", "", kAll}},
-      {"EnumCancelStatusPane", Top(&S::enumCancel), {"", "", "", kAll, "", kAll, ""}},
-      {"Scan Now", Top(&S::scanNow), {kAll, "", "", "", "", kAll, ""}},
+      {"ProcessingCancelStatusPane", Top(&S::processingCancel), {"", kAll, "", "", "", "", kAll, ""}},
+      {"EnumCancelStatusPane", Top(&S::enumCancel), {"", "", "", kAll, "", kAll, "", ""}},
+      {"Scan Now", Top(&S::scanNow), {kAll, "", "", "", "", kAll, "", ""}},
       {"Scan Now offers the scanners",
        Top(&S::scanMenuShowsScanners),
-       {kQueued, kQueued, kQueued, kQueued, kQueued, kQueued, kQueued}},
-      {"Scan Network", Top(&S::scanNetwork), {kAll, "", "", "", "", kAll, kAll}},
-      {"Add Computer(s)", Top(&S::addComputers), {kTabShowing, "", "", "", "", kTabShowing, kTabShowing}},
-      {"Product Keys Database", Top(&S::productKeysDatabase), {kAll, "", "", "", "", kAll, kAll}},
-      {"main menus", Top(&S::menus), {kAll, "", "", "", "", kAll, kAll}},
-      {"Management", Top(&S::management), {kAll, "", "", "", "", kAll, kAll}},
-      {"work area", Top(&S::workArea), {kAll, "", "", kAll, "", kAll, kAll}},
-      {"Export Data buttons", Top(&S::exportData), {kAll, "", "", kAll, "", kAll, kAll}},
-      {"failed computers grid", Top(&S::failedList), {kAll, "", "", kAll, "", kAll, kAll}},
-      {"Re-Apply", Top(&S::reApply), {kQueued, "", "", "", "", kQueued, ""}},
-      {"Check Connection Status", Top(&S::checkConnectionStatus), {kAll, "", "", kAll, "", kAll, kAll}},
+       {kQueued, kQueued, kQueued, kQueued, kQueued, kQueued, kQueued, kQueued}},
+      {"Scan Network", Top(&S::scanNetwork), {kAll, "", "", "", "", kAll, kAll, ""}},
+      {"Add Computer(s)", Top(&S::addComputers), {kTabShowing, "", "", "", "", kTabShowing, kTabShowing, ""}},
+      {"Product Keys Database", Top(&S::productKeysDatabase), {kAll, "", "", "", "", kAll, kAll, ""}},
+      {"main menus", Top(&S::menus), {kAll, "", "", "", "", kAll, kAll, ""}},
+      {"Management", Top(&S::management), {kAll, "", "", "", "", kAll, kAll, ""}},
+      // Left active, the queue grid is the one part of the work area a check leaves on.
+      {"queue grid", Top(&S::queueGrid), {kAll, "", "", kAll, "", kAll, kAll, kAll}},
+      {"work area", Top(&S::workArea), {kAll, "", "", kAll, "", kAll, kAll, ""}},
+      {"Export Data buttons", Top(&S::exportData), {kAll, "", "", kAll, "", kAll, kAll, ""}},
+      {"failed computers grid", Top(&S::failedList), {kAll, "", "", kAll, "", kAll, kAll, ""}},
+      {"Re-Apply", Top(&S::reApply), {kQueued, "", "", "", "", kQueued, "", ""}},
+      {"Check Connection Status", Top(&S::checkConnectionStatus), {kAll, "", "", kAll, "", kAll, kAll, ""}},
       {"its drop-down offers the checks",
        Top(&S::checkMenuShowsCommands),
-       {kQueued, kQueued, kQueued, kQueued, kQueued, kQueued, kQueued}},
-      {"Stop", Top(&S::stopConnectionCheck), {"", "", "", "", kAll, "", ""}},
+       {kQueued, kQueued, kQueued, kQueued, kQueued, kQueued, kQueued, kQueued}},
+      {"Stop", Top(&S::stopConnectionCheck), {"", "", "", "", kAll, "", "", kAll}},
       {"queue: &Check Connection Status",
        QueueItem(&Q::checkConnectionStatus),
-       {kQueued, "", "", kQueued, "", kQueued, kQueued}},
+       {kQueued, "", "", kQueued, "", kQueued, kQueued, ""}},
       {"queue: Delete Selected",
        QueueList(&L::deleteSelected),
-       {kRowSelected, "", "", kRowSelected, "", kRowSelected, ""}},
-      {"queue: Clear All", QueueList(&L::clearAll), {kQueued, "", "", kQueued, "", kQueued, ""}},
-      {"queue: &Load List", QueueList(&L::loadList), {kAll, "", "", kAll, "", kAll, ""}},
-      {"queue: &Save List", QueueList(&L::saveList), {kQueued, kQueued, kQueued, kQueued, kQueued, kQueued, ""}},
-      {"queue: &Merge List", QueueList(&L::mergeList), {kAll, "", "", kAll, "", kAll, ""}},
-      {"queue: Add Computer(s) Manually", QueueItem(&Q::addComputers), {kAll, "", "", kAll, "", kAll, kAll}},
-      {"queue: Add IP's Address Range", QueueItem(&Q::addIpRange), {kAll, "", "", kAll, "", kAll, kAll}},
+       {kRowSelected, "", "", kRowSelected, "", kRowSelected, "", ""}},
+      {"queue: Clear All", QueueList(&L::clearAll), {kQueued, "", "", kQueued, "", kQueued, "", ""}},
+      {"queue: &Load List", QueueList(&L::loadList), {kAll, "", "", kAll, "", kAll, "", ""}},
+      {"queue: &Save List", QueueList(&L::saveList), {kQueued, kQueued, kQueued, kQueued, kQueued, kQueued, "", kQueued}},
+      {"queue: &Merge List", QueueList(&L::mergeList), {kAll, "", "", kAll, "", kAll, "", ""}},
+      {"queue: Add Computer(s) Manually", QueueItem(&Q::addComputers), {kAll, "", "", kAll, "", kAll, kAll, ""}},
+      {"queue: Add IP's Address Range", QueueItem(&Q::addIpRange), {kAll, "", "", kAll, "", kAll, kAll, ""}},
       {"queue: drop from the tree",
        Top(&S::dropOntoQueue),
-       {kTreeSelected, "", "", kTreeSelected, "", kTreeSelected, kTreeSelected}},
+       {kTreeSelected, "", "", kTreeSelected, "", kTreeSelected, kTreeSelected, ""}},
       {"failed: Delete Selected",
        Failed(&L::deleteSelected),
-       {kRowSelected, "", "", kRowSelected, kRowSelected, kRowSelected, ""}},
-      {"failed: Clear All", Failed(&L::clearAll), {kQueued, "", "", kQueued, kQueued, kQueued, ""}},
-      {"failed: &Load List", Failed(&L::loadList), {kAll, "", "", kAll, kAll, kAll, ""}},
-      {"failed: &Save List", Failed(&L::saveList), {kQueued, kQueued, kQueued, kQueued, kQueued, kQueued, ""}},
-      {"failed: &Merge List", Failed(&L::mergeList), {kAll, "", "", kAll, kAll, kAll, ""}},
+       {kRowSelected, "", "", kRowSelected, kRowSelected, kRowSelected, "", kRowSelected}},
+      {"failed: Clear All", Failed(&L::clearAll), {kQueued, "", "", kQueued, kQueued, kQueued, "", kQueued}},
+      {"failed: &Load List", Failed(&L::loadList), {kAll, "", "", kAll, kAll, kAll, "", kAll}},
+      {"failed: &Save List", Failed(&L::saveList), {kQueued, kQueued, kQueued, kQueued, kQueued, kQueued, "", kQueued}},
+      {"failed: &Merge List", Failed(&L::mergeList), {kAll, "", "", kAll, kAll, kAll, "", kAll}},
       // The tree's commands that a scan or a check turns off; the others follow the tree's own rule.
       {"tree.aiAddActiveMachinesToQueue",
        Tree(&T::aiAddActiveMachinesToQueue),
-       {"pdmbDMtEqu", "", "", "pdmbDMtEqu", "", "pdmbDMtEqu", "pdmbDMtEqu"}},
+       {"pdmbDMtEqu", "", "", "pdmbDMtEqu", "", "pdmbDMtEqu", "pdmbDMtEqu", ""}},
       {"tree.aiActionRename",
        Tree(&T::aiActionRename),
-       {kTreeSelected, "", "", "", kTreeSelected, kTreeSelected, kTreeSelected}},
-      {"tree.aiActionDelete", Tree(&T::aiActionDelete), {"mbrMExqu", "", "", "", "mbrMExqu", "mbrMExqu", "mbrMExqu"}},
-      {"tree.aiClear", Tree(&T::aiClear), {"pdmbrDMxqu", "", "", "", "pdmbrDMxqu", "pdmbrDMxqu", "pdmbrDMxqu"}},
-      {"File: the machine list files", Top(&S::machineListFiles), {kAll, kAll, kAll, kAll, kAll, "", kAll}},
-      {"results: Delete Selected", Results(&L::deleteSelected), {kAll, kAll, kAll, kAll, kAll, kAll, ""}},
-      {"results: Clear All", Results(&L::clearAll), {kAll, kAll, kAll, kAll, kAll, kAll, ""}},
-      {"results: &Load List", Results(&L::loadList), {kAll, kAll, kAll, kAll, kAll, kAll, ""}},
-      {"results: &Save List", Results(&L::saveList), {kAll, kAll, kAll, kAll, kAll, kAll, ""}},
-      {"results: &Merge List", Results(&L::mergeList), {kAll, kAll, kAll, kAll, kAll, kAll, ""}},
+       {kTreeSelected, "", "", "", kTreeSelected, kTreeSelected, kTreeSelected, kTreeSelected}},
+      {"tree.aiActionDelete", Tree(&T::aiActionDelete), {"mbrMExqu", "", "", "", "mbrMExqu", "mbrMExqu", "mbrMExqu", "mbrMExqu"}},
+      {"tree.aiClear", Tree(&T::aiClear), {"pdmbrDMxqu", "", "", "", "pdmbrDMxqu", "pdmbrDMxqu", "pdmbrDMxqu", "pdmbrDMxqu"}},
+      {"File: the machine list files", Top(&S::machineListFiles), {kAll, kAll, kAll, kAll, kAll, "", kAll, kAll}},
+      {"results: Delete Selected", Results(&L::deleteSelected), {kAll, kAll, kAll, kAll, kAll, kAll, "", kAll}},
+      {"results: Clear All", Results(&L::clearAll), {kAll, kAll, kAll, kAll, kAll, kAll, "", kAll}},
+      {"results: &Load List", Results(&L::loadList), {kAll, kAll, kAll, kAll, kAll, kAll, "", kAll}},
+      {"results: &Save List", Results(&L::saveList), {kAll, kAll, kAll, kAll, kAll, kAll, "", kAll}},
+      {"results: &Merge List", Results(&L::mergeList), {kAll, kAll, kAll, kAll, kAll, kAll, "", kAll}},
       // A tree command at work: the tree's others that wait on a machine or a file wait for it.
       {"tree.aiToolsCurrentloggedonUser",
        Tree(&T::aiToolsCurrentloggedonUser),
-       {"mbtExqu", "mbtExqu", "mbtExqu", "mbtExqu", "mbtExqu", "", "mbtExqu"}},
+       {"mbtExqu", "mbtExqu", "mbtExqu", "mbtExqu", "mbtExqu", "", "mbtExqu", "mbtExqu"}},
       {"tree.aiToolsAllMachinesToText",
        Tree(&T::aiToolsAllMachinesToText),
-       {kTreeSelected, kTreeSelected, kTreeSelected, kTreeSelected, kTreeSelected, "", kTreeSelected}},
+       {kTreeSelected, kTreeSelected, kTreeSelected, kTreeSelected, kTreeSelected, "", kTreeSelected, kTreeSelected}},
       {"tree.aiToolsConnectedMachinesToText",
        Tree(&T::aiToolsConnectedMachinesToText),
-       {kTreeSelected, kTreeSelected, kTreeSelected, kTreeSelected, kTreeSelected, "", kTreeSelected}},
+       {kTreeSelected, kTreeSelected, kTreeSelected, kTreeSelected, kTreeSelected, "", kTreeSelected, kTreeSelected}},
   };
   return rules;
 }
