@@ -151,6 +151,7 @@ MachineQueuePage::MachineQueuePage(app::MainController& controller, base::Dialog
   connect(failedGrid_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { failedMenu_->popup(failedGrid_->viewport()->mapToGlobal(at)); });
   connect(reApply_, &QPushButton::clicked, this, &MachineQueuePage::reApplyRequested);
+  connect(stop_, &QPushButton::clicked, this, &MachineQueuePage::stopConnectionCheckRequested);
   // What the list commands may do follows the selected rows.
   for (TVozDbGrid* grid : {queueGrid_, failedGrid_})
     connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -162,12 +163,15 @@ void MachineQueuePage::BuildQueueMenu() {
   queueMenu_->setObjectName(QStringLiteral("PopupMenuServiceInstall"));
   checkConnectionSubmenu_->setObjectName(QStringLiteral("mniCheckConnectionStatus"));
   queueMenu_->addMenu(checkConnectionSubmenu_);
-  analyze_ = checkConnectionSubmenu_->addAction(QString::fromUtf8(kAnalyzeRemoteConnection));
-  analyze_->setObjectName(QStringLiteral("AnalyzeRemoteConnection"));
-  analyze_->setEnabled(false);
+  QAction* menuAnalyze = checkConnectionSubmenu_->addAction(QString::fromUtf8(kAnalyzeRemoteConnection));
+  menuAnalyze->setObjectName(QStringLiteral("mmnAnalyzeRemoteConnectionMachineQueueMainForm"));
   QAction* buttonAnalyze = checkConnectionMenu_->addAction(QString::fromUtf8(kAnalyzeRemoteConnection));
-  buttonAnalyze->setEnabled(false);
+  buttonAnalyze->setObjectName(QStringLiteral("AnalyzeRemoteConnection"));
   checkItems_.append(buttonAnalyze);
+  for (QAction* analyze : {menuAnalyze, buttonAnalyze}) {
+    analyze_.append(analyze);
+    connect(analyze, &QAction::triggered, this, &MachineQueuePage::connectionCheckRequested);
+  }
   for (const RemovalItem& item : kRemovals) {
     for (QMenu* menu : {checkConnectionSubmenu_, checkConnectionMenu_}) {
       QAction* action = menu->addAction(QString::fromUtf8(item.text));
@@ -214,14 +218,18 @@ void MachineQueuePage::Sync() {
 }
 
 void MachineQueuePage::ApplyStates(const app::CommandStates& states) {
-  queueGrid_->setEnabled(states.workArea);
+  queueGrid_->setEnabled(states.queueGrid);
   checkConnection_->setEnabled(states.checkConnectionStatus);
+  stop_->setEnabled(states.stopConnectionCheck);
   failedGrid_->setEnabled(states.failedList);
   failedLabel_->setEnabled(states.failedList);
   management_->setEnabled(states.management);
   reApply_->setEnabled(states.reApply);
   checkConnectionSubmenu_->setEnabled(states.queueMenu.checkConnectionStatus);
   for (QAction* action : removals_) action->setEnabled(states.queueMenu.checkConnectionStatus);
+  // One walker at a time: no second check from a queue grid left active.
+  for (QAction* action : analyze_)
+    action->setEnabled(states.queueMenu.checkConnectionStatus && states.checkConnectionStatus);
   for (QAction* action : checkItems_) action->setVisible(states.checkMenuShowsCommands);
   noComputers_->setVisible(!states.checkMenuShowsCommands);
   queueActions_.Apply(states.queueMenu.list);

@@ -1,6 +1,6 @@
 #pragma once
 // The "Machine Queue" tab: the queue grid over tbServiceInstall with its drop hint, its
-// context menu and the connection-check buttons above it; below, the failed computers grid
+// context menu and the connection check's buttons above it; below, the failed computers grid
 // over tbFailedComputers with "Management" and "Re-Apply". The commands are the core's
 // (MachineQueue, ListCommands); this page shows and forwards.
 #include <QWidget>
@@ -45,6 +45,9 @@ class MachineQueuePage : public QWidget {
   void addComputersRequested();
   void addIpRangeRequested();
   void reApplyRequested();
+  // "Analyze Remote Connection (Machine Queue)" in either menu, and "Stop".
+  void connectionCheckRequested();
+  void stopConnectionCheckRequested();
   // The commands take their state now: a menu of the page opens, or a grid's selection changed.
   void commandStatesWanted();
 
@@ -68,7 +71,7 @@ class MachineQueuePage : public QWidget {
   QMenu* checkConnectionSubmenu_;
   QMenu* checkConnectionMenu_;  // the button's drop-down
   QMenu* failedMenu_;
-  QAction* analyze_ = nullptr;  // the connection check is not part of the program yet
+  QList<QAction*> analyze_;  // "Analyze Remote Connection (Machine Queue)" in both menus
   QAction* noComputers_ = nullptr;
   discovery::MachineTreeFrame* tree_ = nullptr;
   QList<QAction*> checkItems_;  // the button's drop-down: analyse and the three removals
