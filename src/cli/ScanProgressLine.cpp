@@ -23,13 +23,16 @@ std::string PlainStatus(std::string text) {
 }  // namespace
 
 void ScanProgressLine::Show(const app::MainController& controller) {
-  const int total = controller.Job().Total();
-  const int done = std::clamp(controller.Job().Finished(), 0, total);
+  Show(controller.Job().Finished(), controller.Job().Total(), controller.Views().StatusText());
+}
+
+void ScanProgressLine::Show(int done, int total, const std::string& status) {
+  done = std::clamp(done, 0, std::max(total, 0));
   const size_t width = std::max<size_t>(io_.errColumns, kMinColumns) - 1;
   const size_t bar = std::min(kBarWidth, width / 4);
   const size_t filled = total > 0 ? static_cast<size_t>(done) * bar / static_cast<size_t>(total) : 0;
   std::string line = "[" + std::string(filled, '#') + std::string(bar - filled, '.') + "] " + std::to_string(done) +
-                     "/" + std::to_string(total) + "  " + PlainStatus(controller.Views().StatusText());
+                     "/" + std::to_string(total) + "  " + PlainStatus(status);
   line = std::string(base::Utf8Prefix(line, width));
   if (line == shown_) return;
   shown_ = line;

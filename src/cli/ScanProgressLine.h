@@ -1,7 +1,7 @@
 #pragma once
-// The scan's progress on a terminal: one line, redrawn in place, with a bar, machines done
-// of all, and the status bar's text (which machine the job is at), kept one column short
-// of the terminal's width so that it never wraps.
+// The progress of a scan (or a connection check) on a terminal: one line, redrawn in place,
+// with a bar, machines done of all, and the status bar's text (which machine the job is
+// at), kept one column short of the terminal's width so that it never wraps.
 #include <string>
 
 #include "app/MainController.h"
@@ -14,6 +14,8 @@ class ScanProgressLine {
   explicit ScanProgressLine(Io& io) : io_(io) {}
 
   void Show(const app::MainController& controller);
+  // `done` of `total` with a status text.
+  void Show(int done, int total, const std::string& status);
   void Clear();
 
  private:

@@ -59,7 +59,8 @@ bool SmbPeer::Start(std::string& problem) {
 #else
   const std::string preload;
 #endif
-  const std::string command = preload + (adminsOnly_ ? "QUORVANE_PEER_ADMINS_ONLY=1 " : "") + "bash " + Quoted(Script()) + " start " + Quoted(dir_ / "server") + " " +
+  const std::string command = preload + (adminsOnly_ ? "QUORVANE_PEER_ADMINS_ONLY=1 " : "") +
+                              (noAdminShare_ ? "QUORVANE_PEER_NO_ADMIN_SHARE=1 " : "") + "bash " + Quoted(Script()) + " start " + Quoted(dir_ / "server") + " " +
                               Quoted(address_) + " " + Quoted(name_) + " " + Quoted(dir_ / "registry.reg") + " " +
                               Quoted(dir_ / "sd.txt") + " " + Quoted(dir_ / "globals.conf") + " 2>" + Quoted(err);
   running_ = true;  // a half-started server is stopped too

@@ -31,6 +31,8 @@ class SmbPeer {
   // Before the first start: only the administrator may open pipes (the registry's among
   // them), as a Windows machine lets only administrators reach its registry remotely.
   void AdminsOnly() { adminsOnly_ = true; }
+  // Before the first start: the server has no ADMIN$ share.
+  void WithoutAdminShare() { noAdminShare_ = true; }
   // Starts (again); false with the script's complaint in `problem` when it did not start.
   bool Start(std::string& problem);
   // Stops every process of the server, by PID.
@@ -49,6 +51,7 @@ class SmbPeer {
   std::string address_;
   std::string name_;
   bool adminsOnly_ = false;
+  bool noAdminShare_ = false;
   bool running_ = false;
 };
 

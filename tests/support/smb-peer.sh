@@ -8,13 +8,14 @@
 # SDFILE holds lines "KEY<TAB>SDDL": security descriptors set on keys after the import;
 # GLOBALSFILE lines added to [global], overriding the ones here (e.g. the server's role).
 # The server has an administrator "qadmin" (member of BUILTIN\Administrators) and a plain
-# user "quser", both with the password in DIR/password, an ADMIN$ share, and the registry
-# imported from REGFILE. Users and groups live in files of DIR read through nss_wrapper,
+# user "quser", both with the password in DIR/password, an ADMIN$ share that only the
+# administrator may open, and the registry imported from REGFILE. Users and groups live in files of DIR read through nss_wrapper,
 # so the machine's own accounts are left alone. Needs root (smbd switches users); the
 # registry is read as the connected user, so DIR and the folders above it must be open to all.
 # QUORVANE_PEER_PRELOAD names a library of the tests' own loaded into the servers as well.
 # QUORVANE_PEER_ADMINS_ONLY=1 (when the server is first set up) lets only the administrator
 # open pipes, as Windows lets only administrators reach its registry from the network.
+# QUORVANE_PEER_NO_ADMIN_SHARE=1 (ditto) leaves the ADMIN$ share out.
 set -euo pipefail
 
 nss_wrapper=$(ls /usr/lib/*/libnss_wrapper.so 2>/dev/null | head -n1 || true)
@@ -76,12 +77,10 @@ G
   restrict anonymous = 2
   server services = -nbt
 $([[ -n $globalsfile ]] && cat "$globalsfile")
-[ADMIN\$]
-  path = $dir/admin
-  read only = yes
-  admin users = qadmin
-  valid users = qadmin
 C
+  [[ ${QUORVANE_PEER_NO_ADMIN_SHARE:-} == 1 ]] ||
+    printf '[ADMIN$]\n  path = %s/admin\n  read only = yes\n  admin users = qadmin\n  valid users = qadmin\n' \
+      "$dir" >>"$dir/smb.conf.new"
   [[ ${QUORVANE_PEER_ADMINS_ONLY:-} != 1 ]] || printf '[IPC$]\n  valid users = qadmin\n' >>"$dir/smb.conf.new"
   peer_env "$dir"
   local conf=$dir/smb.conf.new
