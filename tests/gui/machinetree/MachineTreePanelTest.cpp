@@ -165,9 +165,10 @@ class MachineTreePanelTest : public QObject {
     const QModelIndex corp = model->index(0, 0, model->index(0, 0));
     panel->View()->selectionModel()->select(model->index(0, 0, corp),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    program.window->RefreshCommandStates();
+    QAction* remove = panel->findChild<QAction*>(QStringLiteral("aiActionDelete"));
+    QTRY_VERIFY_WITH_TIMEOUT((program.window->RefreshCommandStates(), remove->isEnabled()), kDeadlineMs);
     program.dialogs.QueueConfirm(true);
-    panel->findChild<QAction*>(QStringLiteral("aiActionDelete"))->trigger();  // what the Del key runs
+    remove->trigger();  // what the Del key runs
     QTRY_COMPARE_WITH_TIMEOUT(program.tree->Table().RowCount(), size_t{12}, kDeadlineMs);
     QTRY_COMPARE_WITH_TIMEOUT(program.MachinesText(), QStringLiteral("Machines: 12"), kDeadlineMs);
     auto* pane = program.window->findChild<QLabel*>(QStringLiteral("EnumStatusPane"));
