@@ -4,7 +4,9 @@
 // server refusing a plain user its ADMIN$ and a wrong password its registry.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -18,6 +20,9 @@
 #include "support/TestSupport.h"
 #include "tables/DataTable.h"
 #include "tables/TableFile.h"
+#if QUORVANE_HAVE_SMB
+#include "platform/smb/SmbLink.h"
+#endif
 
 namespace {
 
@@ -69,9 +74,8 @@ class CheckSmbThreads : public ::testing::Test {
 };
 
 TEST_F(CheckSmbThreads, EachServerGetsTheOutcomeOfTheStepItFails) {
-  // Goes before the backend, so that the calls it gives up on end with the test.
-  testsupport::SilentServer silent(SmbPeer::Address(2));
-  if (!silent.listening()) GTEST_SKIP() << "cannot listen on port 445 (needs root)";
+  auto silent = std::make_unique<testsupport::SilentServer>(SmbPeer::Address(2));
+  if (!silent->listening()) GTEST_SKIP() << "cannot listen on port 445 (needs root)";
   SmbPeer good(SmbPeer::Address(0), "GOODPC", VersionRegistry("5.1"));
   SmbPeer noShare(SmbPeer::Address(1), "NOSHARE", VersionRegistry("6.1"));
   noShare.WithoutAdminShare();
@@ -81,21 +85,11 @@ TEST_F(CheckSmbThreads, EachServerGetsTheOutcomeOfTheStepItFails) {
 
   const auto check = [&](const std::vector<std::string>& machines, const std::string& user, const std::string& password,
                          std::vector<std::string> more = {}) {
-    cli::Args args{"check",
-                   "--smb",
-                   "--user",
-                   user,
-                   "--address",
-                   "GOODPC=" + good.address(),
-                   "--address",
-                   "NOSHARE=" + noShare.address(),
-                   "--address",
-                   "SILENT=" + SmbPeer::Address(2),
-                   "--queue",
-                   QueueFile(machines),
-                   "--no-alt-credentials",
-                   "--format",
-                   "csv"};
+    cli::Args args{"check", "--smb", "--user", user, "--queue", QueueFile(machines), "--no-alt-credentials"};
+    for (const std::string& address :
+         {"GOODPC=" + good.address(), "NOSHARE=" + noShare.address(), "SILENT=" + SmbPeer::Address(2)})
+      args.insert(args.end(), {"--address", address});
+    args.insert(args.end(), {"--format", "csv"});
     args.insert(args.end(), more.begin(), more.end());
     return testsupport::RunCliWithInput(args, password + "\n");
   };
@@ -110,6 +104,11 @@ TEST_F(CheckSmbThreads, EachServerGetsTheOutcomeOfTheStepItFails) {
   const auto silence = check({"SILENT"}, SmbPeer::kAdmin, good.password(), {"--timeout", "300"});
   EXPECT_EQ(silence.exitCode, 1) << silence.err;
   EXPECT_EQ(silence.out, std::string(kHeader) + "PEERNET,SILENT,1,Unknown,Failed to Connect to HKLM Registry Key\r\n");
+#if QUORVANE_HAVE_SMB
+  // The connections it gave up on end once the server goes; the test ends after them.
+  silent.reset();
+  platform::smb::SmbLink::AwaitClosed(std::chrono::seconds(60));
+#endif
 
   // The registry lets a plain user in, the administrative share does not.
   const auto user = check({"GOODPC"}, SmbPeer::kUser, good.password());
